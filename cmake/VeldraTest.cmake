@@ -1,0 +1,13 @@
+# veldra_test(<name> SOURCES <files...> LIBS <targets...> [TIMEOUT <s>])
+# One GoogleTest executable registered as one CTest test.
+function(veldra_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "VELDRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELDRA_TESTDATA=${PROJECT_SOURCE_DIR}/tests/data")
+endfunction()
