@@ -11,3 +11,14 @@ function(veldra_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "VELDRA_SOURCE_DIR=${PROJECT_SOURCE_DIR};VELDRA_TESTDATA=${PROJECT_SOURCE_DIR}/tests/data")
 endfunction()
+
+# veldra_tests(LIBS <targets...>)
+# Every *_test.cc of the current folder becomes one test executable.
+function(veldra_tests)
+  cmake_parse_arguments(T "" "TIMEOUT" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cc)
+  foreach(src IN LISTS tests)
+    get_filename_component(base ${src} NAME_WE)
+    veldra_test(${base} SOURCES ${src} LIBS ${T_LIBS} TIMEOUT ${T_TIMEOUT})
+  endforeach()
+endfunction()
