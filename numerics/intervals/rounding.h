@@ -33,6 +33,41 @@ inline void barrier(T&... xs) {
   (barrier(xs), ...);
 }
 
+// One operation in the direction in force, fenced on both sides: the
+// operands after the last switch, the result before the next one.
+inline double add(double a, double b) {
+  barrier(a, b);
+  double r = a + b;
+  barrier(r);
+  return r;
+}
+inline double sub(double a, double b) {
+  barrier(a, b);
+  double r = a - b;
+  barrier(r);
+  return r;
+}
+inline double mul(double a, double b) {
+  barrier(a, b);
+  double r = a * b;
+  barrier(r);
+  return r;
+}
+inline double div(double a, double b) {
+  barrier(a, b);
+  double r = a / b;
+  barrier(r);
+  return r;
+}
+// The processor's square root (correctly rounded in the direction in
+// force); callers pass nonnegative arguments.
+inline double squareRoot(double a) {
+  barrier(a);
+  double r = __builtin_sqrt(a);
+  barrier(r);
+  return r;
+}
+
 // Policy of the interval class: sets the SSE rounding field only; never
 // restores round-to-nearest.
 struct DoubleRounding {
