@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -299,9 +300,10 @@ TEST(ParseCommandLine, ArrayUnitsAndObligatoryUnits) {
         {{"x"}, -2, "Too few names in the command line.\nParameter '-k' is missing.\n"},
         {{"x", "y", "-k1"}, 0, ""},
     };
+    std::vector<std::unique_ptr<Argv>> kept;  // the texts the units point to
     for (const Row& r : rows) {
       list.revertAll();
-      Argv args(r.words);
+      Argv& args = *kept.emplace_back(std::make_unique<Argv>(r.words));
       std::ostringstream err;
       EXPECT_EQ(list.parseCommandLine(args.argc(), args.argv(), err), r.rc);
       EXPECT_EQ(err.str(), r.complaints);
