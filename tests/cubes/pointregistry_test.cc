@@ -1,0 +1,221 @@
+#include "cubes/pointregistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cubes/channels.h"
+
+// The registries are process-wide: every test below works in a dimension
+// of its own.
+namespace tessel::homology {
+namespace {
+
+template <class F>
+std::string thrownText(F f) {
+  try {
+    f();
+  } catch (const char* msg) {
+    return msg;
+  }
+  return "";
+}
+
+pointRegistry& registryOf(int d) {
+  registerPoint(nullptr, d);  // makes the registry, numbers nothing
+  return *registryTable[d - 1];
+}
+
+// A distinct point of dimension d for each k.
+std::vector<std::int16_t> pointNo(int k, int d) {
+  std::vector<std::int16_t> x(d, 0);
+  x[0] = static_cast<std::int16_t>(k % 200 - 100);
+  x[d - 1] = static_cast<std::int16_t>(x[d - 1] + k / 200);
+  return x;
+}
+
+TEST(PointRegistry, HashTableGrowsAtItsThresholds) {
+  const int d = 7;
+  pointRegistry& reg = registryOf(d);
+  EXPECT_EQ(reg.tableSize, 0);
+  EXPECT_EQ(registerPoint(pointNo(0, d).data(), d), 0);
+  EXPECT_EQ(reg.tableSize, 1231);
+  for (int k = 1; k < 1026; ++k) ASSERT_EQ(registerPoint(pointNo(k, d).data(), d), k);
+  EXPECT_EQ(reg.tableSize, 1231);  // the call at 1025 points: 1025 + 205 < 1231
+  // At 1026 points the table grows before the search, also for a point
+  // that is already numbered.
+  EXPECT_EQ(registerPoint(pointNo(17, d).data(), d), 17);
+  EXPECT_EQ(reg.tableSize, 2203);  // prime >= 2 * 1026 + 131
+  EXPECT_EQ(reg.statistics->rehashes, 2u);
+  for (int k = 1026; k < 1836; ++k) registerPoint(pointNo(k, d).data(), d);
+  EXPECT_EQ(reg.tableSize, 2203);
+  registerPoint(pointNo(0, d).data(), d);  // 1836 + 367 >= 2203
+  EXPECT_EQ(reg.tableSize, 3803);
+  EXPECT_EQ(reg.pointCount, 1836);
+  for (int k = 0; k < 1836; ++k) {
+    ASSERT_EQ(findPoint(pointNo(k, d).data(), d), k);
+    const std::int16_t* c = coordsOf(k, d);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(std::vector<std::int16_t>(c, c + d), pointNo(k, d));
+  }
+}
+
+TEST(PointRegistry, NumbersArePermanent) {
+  const int d = 2;
+  const std::int16_t a[] = {3, -4}, b[] = {-32768, 32767};
+  const int na = registerPoint(a, d);
+  const int count = registryTable[d - 1]->pointCount;
+  EXPECT_EQ(registerPoint(a, d), na);
+  EXPECT_EQ(registryTable[d - 1]->pointCount, count);
+  const int nb = registerPoint(b, d);
+  EXPECT_EQ(nb, na + 1);
+  const std::int16_t* stored = coordsOf(nb, d);
+  for (int k = 0; k < 5000; ++k) registerPoint(pointNo(k, d).data(), d);
+  // Pages never move: the pointer still shows the point.
+  EXPECT_EQ(coordsOf(nb, d), stored);
+  EXPECT_EQ(stored[0], -32768);
+  EXPECT_EQ(stored[1], 32767);
+  EXPECT_NE(stored, b);  // a copy, not the caller's array
+}
+
+TEST(PointRegistry, CornersBoundAllPoints) {
+  const int d = 3;
+  const std::int16_t p[][3] = {{5, -2, 9}, {-7, 4, 9}, {6, 0, -1}};
+  for (const auto& x : p) registerPoint(x, d);
+  const pointRegistry& reg = *registryTable[d - 1];
+  EXPECT_EQ(std::vector<int>(reg.lowerCorner, reg.lowerCorner + d), (std::vector<int>{-7, -2, -1}));
+  EXPECT_EQ(std::vector<int>(reg.upperCorner, reg.upperCorner + d), (std::vector<int>{6, 4, 9}));
+}
+
+TEST(PointRegistry, LookupsOutOfRangeAndUnregistered) {
+  const int d = 4;
+  const std::int16_t x[] = {1, 2, 3, 4}, y[] = {4, 3, 2, 1};
+  // Before any registry of dimension 24 exists.
+  EXPECT_EQ(coordsOf(0, 24), nullptr);
+  EXPECT_EQ(findPoint(x, 24), -1);
+  EXPECT_EQ(isRegistered(x, 24), 0);
+
+  const int n = registerPoint(x, d);
+  const int count = registryTable[d - 1]->pointCount;
+  const struct {
+    int number, dim;
+  } absent[] = {{count, d}, {-1, d}, {n, 0}, {n, -3}, {n, 26}, {n, 1000}, {-2147483647 - 1, d}};
+  for (const auto& c : absent) EXPECT_EQ(coordsOf(c.number, c.dim), nullptr) << c.number << " " << c.dim;
+  EXPECT_NE(coordsOf(n, d), nullptr);
+
+  EXPECT_EQ(registerPoint(x, -1), -1);
+  EXPECT_EQ(registerPoint(x, 0), -1);
+  EXPECT_EQ(registerPoint(nullptr, d), -1);
+  EXPECT_EQ(thrownText([&] { registerPoint(x, 26); }), "Dimension too high.");
+
+  pointRegistry& reg = *registryTable[d - 1];
+  const std::uint32_t hits = reg.statistics->hits;
+  EXPECT_EQ(findPoint(y, d), -1);
+  EXPECT_EQ(isRegistered(y, d), 0);
+  EXPECT_EQ(findPoint(x, d), n);
+  EXPECT_EQ(isRegistered(x, d), 1);
+  EXPECT_EQ(findPoint(nullptr, d), -1);
+  EXPECT_EQ(isRegistered(nullptr, d), 0);
+  EXPECT_EQ(reg.pointCount, count);  // look-ups number nothing
+  EXPECT_EQ(reg.statistics->hits, hits + 4);
+  EXPECT_EQ(findSlot(&reg, x, nullptr, 0) >= 0, true);
+  EXPECT_EQ(reg.hashTable[findSlot(&reg, y, nullptr, 0)], -1);
+}
+
+TEST(PointRegistry, ForgottenCoordinates) {
+  const std::int16_t x[] = {1, 1, 1, 1, 1};
+  registerPoint(x, 5);
+  coordinatesForgotten = true;
+  const std::string numbering = thrownText([&] { registerPoint(x, 5); });
+  const std::string finding = thrownText([&] { findPoint(x, 5); });
+  const std::string checking = thrownText([&] { isRegistered(x, 5); });
+  const std::string retrieving = thrownText([&] { coordsOf(0, 5); });
+  coordinatesForgotten = false;
+  EXPECT_EQ(numbering, "Trying to find the number of forgotten coordinates.");
+  EXPECT_EQ(finding, "Trying to find the number of forgotten coordinates.");
+  EXPECT_EQ(checking, "Trying to check forgotten coordinates.");
+  EXPECT_EQ(retrieving, "Trying to retrieve forgotten coordinates.");
+}
+
+TEST(PointRegistry, HashKeysOfPoints) {
+  // Values worked out by hand from the key formulas.
+  const std::int16_t a[] = {3, -4}, b[] = {-32768, 32767, 5};
+  std::int16_t ones[25], lows[25];
+  for (int i = 0; i < 25; ++i) {
+    ones[i] = 1;
+    lows[i] = -32768;
+  }
+  const struct {
+    const std::int16_t* x;
+    int d;
+    std::uint32_t size;
+    int key, step;
+  } cases[] = {{a, 2, 1231, 778, 926},
+               {b, 3, 1231, 674, 992},
+               {ones, 25, 2203, 332, 1258},
+               {lows, 25, 1000003, 85162, 251252}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(pointHashKey(c.x, c.d, c.size), c.key) << c.d;
+    EXPECT_EQ(pointHashStep(c.x, c.d, c.size), c.step) << c.d;
+  }
+}
+
+TEST(PointRegistry, GrowthReportedUnlessQuiet) {
+  const int d = 8;
+  pointRegistry& reg = registryOf(d);
+  EXPECT_EQ(reg.quiet, 1);
+  reg.quiet = 0;
+  std::ostringstream text;
+  std::ostream* saved = msgOut.console;
+  const bool show = msgOut.show;
+  msgOut.console = &text;
+  msgOut.show = true;
+  for (int k = 0; k < 1027; ++k) registerPoint(pointNo(k, d).data(), d);
+  msgOut.console = saved;
+  msgOut.show = show;
+  EXPECT_EQ(text.str(),
+            "(Using a hashing table for 1231 points.)\n"
+            "(Changing the hashing table from 1231 to 2203 at 1026 points) points.)\n");
+}
+
+TEST(PointRegistry, WrapPeriodsFoldCoordinates) {
+  const int d = 9;
+  pointRegistry& reg = registryOf(d);
+  EXPECT_EQ(wrapPeriod(d, 0), 0);  // none installed
+  static std::int16_t periods[9] = {10, 7};
+  reg.wrapPeriods = periods;
+  std::int16_t x[9] = {12, -3}, same[9] = {-8, 4}, other[9] = {-8, 3};
+  const int n = registerPoint(x, d);
+  EXPECT_EQ(coordsOf(n, d)[0], 2);
+  EXPECT_EQ(coordsOf(n, d)[1], 4);
+  EXPECT_EQ(x[0], 12);  // the caller's point is not changed
+  EXPECT_EQ(registerPoint(same, d), n);
+  EXPECT_EQ(findPoint(same, d), n);
+  EXPECT_EQ(isRegistered(same, d), 1);
+  EXPECT_EQ(isRegistered(other, d), 0);
+  EXPECT_EQ(thrownText([&] { findSlot(&reg, nullptr, nullptr, 0); }),
+            "Trying to wrap NULL coordinates.");
+  const struct {
+    int d, i, period;
+  } cases[] = {{9, 0, 10}, {9, 1, 7}, {9, 2, 0}, {9, 9, 0}, {9, -1, 0}, {2, 0, 0}, {0, 0, 0}};
+  for (const auto& c : cases) EXPECT_EQ(wrapPeriod(c.d, c.i), c.period) << c.d << " " << c.i;
+
+  // Periods installed after numbering began: only numbering and findPoint
+  // make the wrap buffer.
+  const int e = 10;
+  std::int16_t y[10] = {21};
+  registerPoint(y, e);
+  static std::int16_t periods10[10] = {20};
+  registryTable[e - 1]->wrapPeriods = periods10;
+  EXPECT_EQ(thrownText([&] { isRegistered(y, e); }), "Unable to wrap point's coordinates.");
+  EXPECT_EQ(findPoint(y, e), -1);  // folded to 1, which is not numbered
+  std::int16_t one[10] = {1};
+  EXPECT_EQ(registerPoint(y, e), registerPoint(one, e));
+  EXPECT_EQ(isRegistered(y, e), 1);
+}
+
+}  // namespace
+}  // namespace tessel::homology
