@@ -32,8 +32,11 @@ bool DerivativeText::isVariable(std::string& text, int i) const {
 bool DerivativeText::dependsOn(std::string& text, int i) const {
   stripOuterBrackets(text);
   requireNonEmpty(text);
-  if (text[0] == '-' || text[0] == '+') text.erase(0, 1);
-  stripOuterBrackets(text);
+  // Every leading sign, also nested ones as in -(-x).
+  while (text[0] == '-' || text[0] == '+') {
+    text.erase(0, 1);
+    stripOuterBrackets(text);
+  }
   for (char op : splitOperators) {
     std::size_t p = findTopLevelOperator(text, op);
     if (p == 0) continue;

@@ -81,6 +81,8 @@ TEST(Differentiate, WritesTheRulesAsTheyStand) {
       {"sqr(x)", 0, "0.5*(1)/sqr(x)"},
       {"(+x)", 0, "1"},
       {"((x))", 0, "1"},
+      {"-(-x)", 0, "0-(0-(1))"},
+      {"y+(-(+x))", 0, "0-(1)"},
   };
   expectAll(std::begin(cases), std::end(cases));
 }
@@ -167,7 +169,7 @@ TEST(DependsOn, FindsVariableLeavesEverywhere) {
       {"-x", 0, true},       {"+(x)", 0, true},      {"y+(z*x)", 0, true},
       {"sin(y)/cos(x)", 0, true}, {"sinh(x)", 0, false}, {"xx", 0, false},
       {"y^x", 0, true},      {"x^2", 0, true},       {"exp(log(sqrt(z)))", 2, true},
-      {"1e-3", 0, false},
+      {"1e-3", 0, false},    {"-(-x)", 0, true},     {"-(+(-(x)))", 0, true},
   };
   for (const DepCase& c : cases) {
     std::string text = c.formula;
