@@ -39,6 +39,11 @@ class ColumnVector {
   int dimension() const { return m_dim; }
   int stride() const { return m_stride; }
 
+  // Assigning one view to another would rebind a copy and write nothing;
+  // write the elements through a vector instead: c = VectorType(other).
+  ColumnVector(const ColumnVector&) = default;
+  ColumnVector& operator=(const ColumnVector&) = delete;
+
   ColumnVector& operator=(const VectorType& v) {
     if (m_dim != dim) {
       throw std::range_error("ColumnVector::operator= error - cannot change dimension of vector.");
