@@ -88,9 +88,13 @@ int logExponentGuess(double y) { return static_cast<int>(std::floor(std::log(y) 
 double logUpper(double y) {
   if (std::isnan(y)) return nan;
   if (y == inf) return inf;
-  // Below the normal range the powers of 1.5 would vanish; ln DBL_MIN
-  // bounds the logarithm of every smaller positive number.
-  y = std::max(y, DBL_MIN);
+  if (y < DBL_MIN) {
+    // Below the normal range the powers of 1.5 would vanish: ln y =
+    // ln(y 2^54) - 54 ln 2, the scaling being exact.
+    const double upper = logUpper(y * 0x1p54);
+    Rounding::setUpward();
+    return add(upper, mul(-54.0, ln2.left()));
+  }
   int k = logExponentGuess(y);
   // p <= 1.5^k, formed and adjusted rounding down.
   double p;
@@ -121,7 +125,7 @@ double logUpper(double y) {
 double logLower(double y) {
   if (std::isnan(y)) return nan;
   if (y < DBL_MIN) {
-    // ln y = ln(y 2^54) - 54 ln 2; the scaling is exact.
+    // As in logUpper.
     const double lower = logLower(y * 0x1p54);
     Rounding::setDownward();
     return add(lower, mul(-54.0, ln2.right()));
