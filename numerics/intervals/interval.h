@@ -94,16 +94,14 @@ class Interval {
 
   // The object becomes its midpoint c (rounded upward); remainder gets what
   // is left over, so that c + remainder encloses the former interval.
-  void split(Interval& remainder) {
-    Interval mid;
-    split(mid, remainder);
-    *this = mid;
-  }
+  void split(Interval& remainder) { split(*this, remainder); }
+  // Either output may be the object itself.
   void split(Interval& mid, Interval& remainder) const {
     Rounding::setUpward();
     const BoundType c = upperMidpoint();
+    const Interval rest(-rounding::sub(c, m_left), rounding::sub(m_right, c));
     mid = Interval(c);
-    remainder = Interval(-rounding::sub(c, m_left), rounding::sub(m_right, c));
+    remainder = rest;
   }
 
   Interval& operator+=(const Interval& b) { return *this = *this + b; }

@@ -267,6 +267,11 @@ TEST(IntervalSplit, MidpointAndRemainder) {
   x.split(rem);
   expectSame(x, 0.7, 0.7);
   expectSame(rem, -0.0, 0.0);
+  // The midpoint may go into the interval being split.
+  Interval y(1, 2);
+  y.split(y, rem);
+  expectSame(y, 1.5, 1.5);
+  expectSame(rem, -0.5, 0.5);
   double radius = -1;
   split(Interval(1, 4), m, radius);
   expectSame(m, 2.5, 2.5);
