@@ -1,0 +1,254 @@
+#include "cubes/cubefiles.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "cubes/pointregistry.h"
+
+namespace tessel::homology {
+
+namespace {
+
+constexpr int maxCoordinates = 26;  // one more than a cube may have, to report it
+
+const char* const lineFormError = "Unable to read a cube: Dim too high.";
+const char* const bracketFormError = "Unable to read a cube: Dimension too high.";
+const char* const pointNumberError = "Cube no. out of range while reading.";
+
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isBlank(int c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+bool startsNumber(int c) { return c == '-' || isDigit(c); }
+// White space as the stream's integer input skips it.
+bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+int closingPartner(int c) {
+  switch (c) {
+    case '(': return ')';
+    case '[': return ']';
+    case '{': return '}';
+    case '<': return '>';
+    case '/': return '/';
+    default: return 0;
+  }
+}
+
+void skipBlanksAndComments(std::istream& in) {
+  for (;;) {
+    const int c = in.peek();
+    if (isBlank(c)) {
+      in.get();
+    } else if (c == ';') {
+      in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    } else {
+      return;
+    }
+  }
+}
+
+void skipSpacesAndTabs(std::istream& in, bool alsoCarriageReturns) {
+  for (int c = in.peek(); c == ' ' || c == '\t' || (alsoCarriageReturns && c == '\r'); c = in.peek())
+    in.get();
+}
+
+// What the stream's integer input accepts: white space, an optional sign,
+// one or more digits; but every failure is reported (false) instead of
+// leaving a failed stream behind: no digit after the sign, or a value
+// beyond the int range.
+bool readInteger(std::istream& in, std::int64_t& value) {
+  while (isSpace(in.peek())) in.get();
+  bool negative = false;
+  if (in.peek() == '+' || in.peek() == '-') negative = in.get() == '-';
+  if (!isDigit(in.peek())) return false;
+  constexpr std::int64_t cap = std::int64_t{1} << 32;  // anything above fails
+  std::int64_t v = 0;
+  while (isDigit(in.peek())) {
+    v = v * 10 + (in.get() - '0');
+    if (v > cap) v = cap;
+  }
+  value = negative ? -v : v;
+  return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
+// One coordinate: a "+" may come first, and the sign must be followed by
+// the number.
+std::int16_t readCoordinate(std::istream& in, const char* error) {
+  if (in.peek() == '+') {
+    in.get();
+    if (!startsNumber(in.peek())) throw error;
+  }
+  std::int64_t v;
+  if (!readInteger(in, v) || v < std::numeric_limits<std::int16_t>::min() ||
+      v > std::numeric_limits<std::int16_t>::max())
+    throw error;
+  return static_cast<std::int16_t>(v);
+}
+
+cube pointNumberCube(bool numberRead, std::int64_t n) {
+  const int d = defaultDimension();
+  if (!numberRead || d <= 0 || n <= 0 || n - 1 > maxPointNumber ||
+      !coordsOf(static_cast<int>(n - 1), d))
+    throw pointNumberError;
+  cube q;
+  q.code = static_cast<std::uint32_t>(n - 1) | (static_cast<std::uint32_t>(d) << 26);
+  return q;
+}
+
+// The line form after its first coordinate: the rest of the line, which a
+// "," continues across line ends.
+int readLineCoordinates(std::istream& in, std::int16_t* x) {
+  int n = 1;
+  while (n < maxCoordinates) {
+    const int c = in.peek();
+    if (c != '+' && !startsNumber(c)) break;
+    x[n++] = readCoordinate(in, lineFormError);
+    skipSpacesAndTabs(in, true);
+    if (in.peek() == ',') {
+      in.get();
+      skipBlanksAndComments(in);
+    }
+  }
+  const int c = in.peek();
+  if (n == maxCoordinates) {
+    if (c == '+' || startsNumber(c)) throw lineFormError;
+  } else if (c == '\n') {
+    in.get();
+  } else if (c != std::istream::traits_type::eof()) {
+    throw lineFormError;
+  }
+  return n;
+}
+
+int readBracketCoordinates(std::istream& in, std::int16_t* x) {
+  const int partner = closingPartner(in.peek());
+  if (!partner) throw bracketFormError;
+  in.get();
+  skipBlanksAndComments(in);
+  int n = 0;
+  while (in.peek() != partner && n < maxCoordinates) {
+    const int c = in.peek();
+    if (c != '+' && !startsNumber(c)) break;
+    x[n++] = readCoordinate(in, bracketFormError);
+    skipBlanksAndComments(in);
+    if (in.peek() == ',') {
+      in.get();
+      skipBlanksAndComments(in);
+    }
+  }
+  if (in.peek() != partner) throw bracketFormError;
+  in.get();
+  return n;
+}
+
+void writeCube(std::ostream& out, const cube& q) {
+  const int d = q.dimension();
+  const std::int16_t* x = coordsOf(q.cornerNumber(), d);
+  if (!x) throw "Trying to write a cube of unknown coordinates.";
+  out << '(';
+  for (int i = 0; i < d; ++i) {
+    if (i) out << ',';
+    out << static_cast<int>(x[i]);
+  }
+  out << ')';
+}
+
+}  // namespace
+
+void readCube(std::istream& in, cube& result, int expectedDimension) {
+  skipBlanksAndComments(in);
+  std::int16_t x[maxCoordinates];
+  int n;
+  const int c = in.peek();
+  if (c == '#' || c == '+' || startsNumber(c)) {
+    const bool pointWanted = c == '#';
+    if (pointWanted) {
+      in.get();
+      skipBlanksAndComments(in);
+    }
+    if (in.peek() == '+') in.get();
+    std::int64_t first = -1;
+    const bool numberRead = readInteger(in, first);
+    skipSpacesAndTabs(in, false);
+    const int next = in.peek();
+    if (pointWanted || (next != '+' && !startsNumber(next))) {
+      result = pointNumberCube(numberRead, first);
+      return;
+    }
+    if (!numberRead || first < std::numeric_limits<std::int16_t>::min() ||
+        first > std::numeric_limits<std::int16_t>::max())
+      throw lineFormError;
+    x[0] = static_cast<std::int16_t>(first);
+    n = readLineCoordinates(in, x);
+    if (expectedDimension >= 0 && n != expectedDimension) throw "Unable to read a cube: Wrong dim.";
+  } else {
+    n = readBracketCoordinates(in, x);
+    if (expectedDimension >= 0 && n != expectedDimension)
+      throw "Unable to read a cube: Wrong dimension.";
+  }
+  result = cube(x, n);
+}
+
+void readCubeList(std::istream& in, numberedSet<cube>& set, bool enclosed) {
+  skipBlanksAndComments(in);
+  int end = std::istream::traits_type::eof();
+  if (enclosed) {
+    end = closingPartner(in.peek());
+    if (!end) throw "An opening parenthesis expected in a set.";
+    in.get();
+    skipBlanksAndComments(in);
+  }
+  while (in.peek() != end) {
+    cube q;
+    readCube(in, q, -1);
+    set.include(q);
+    skipBlanksAndComments(in);
+    if (in.peek() == ',') {
+      in.get();
+      skipBlanksAndComments(in);
+    }
+  }
+  if (enclosed) in.get();
+}
+
+std::istream& readCubeSet(std::istream& in, numberedSet<cube>& set) {
+  skipBlanksAndComments(in);
+  if (in.peek() == 'd') {
+    in.ignore(20000, '\n');
+    skipBlanksAndComments(in);
+  }
+  readCubeList(in, set, false);
+  return in;
+}
+
+std::ostream& writeCubeList(std::ostream& out, const numberedSet<cube>& set, int braceForm) {
+  if (braceForm) {
+    out << '{';
+    for (int i = 0; i < set.count; ++i) {
+      if (i) out << ' ';
+      writeCube(out, set[i]);
+    }
+    return out << '}';
+  }
+  if (set.count) out << "; " << set.count << (set.count == 1 ? " element." : " elements.") << '\n';
+  if (set.statistics() && set.statistics()->hits) out << ';' << *set.statistics() << '\n';
+  for (int i = 0; i < set.count; ++i) {
+    writeCube(out, set[i]);
+    out << '\n';
+  }
+  return out;
+}
+
+std::ostream& operator<<(std::ostream& out, const numberedSet<cube>& set) {
+  return writeCubeList(out, set, 0);
+}
+
+std::ostream& operator<<(std::ostream& out, const setMap<cube>& map) {
+  for (int i = 0; i < map.domain.count; ++i) {
+    writeCube(out, map.domain[i]);
+    out << " -> ";
+    writeCubeList(out, map.imageOfNumber(i), 1);
+    out << '\n';
+  }
+  return out;
+}
+
+}  // namespace tessel::homology
