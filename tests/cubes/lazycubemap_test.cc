@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "cubes/cell.h"
 #include "cubes/pointregistry.h"
 
 namespace tessel::homology {
@@ -208,6 +209,28 @@ TEST(SetMap, ImageByNumberChecksTheDomain) {
   copy.images[0].include(cubeAt({5, 6}));
   EXPECT_EQ(m.imageOfNumber(0).count, 1);
   EXPECT_EQ(copy.imageOfNumber(0).count, 2);
+  copy = m;
+  EXPECT_EQ(copy.imageOfNumber(0).count, 1);
+}
+
+TEST(SetMap, OfCellsIsCopiedAndAssignedWhole) {
+  const std::int16_t a[2] = {0, 0}, b[2] = {1, 1}, c[2] = {1, 0};
+  setMap<cubicalCell> m;
+  for (int i = 0; i < 40; ++i) {
+    const std::int16_t x[2] = {static_cast<std::int16_t>(i), 0}, y[2] = {static_cast<std::int16_t>(i + 1), 1};
+    m.domain.include(cubicalCell(x, y, 2, -1));
+    m.images[i].include(cubicalCell(a, b, 2, -1));
+  }
+  m.images[39].include(cubicalCell(a, c, 2, -1));
+  setMap<cubicalCell> copy(m), assigned;
+  assigned = m;
+  m.images[39] = numberedSet<cubicalCell>();
+  for (const setMap<cubicalCell>* s : {&copy, &assigned}) {
+    ASSERT_EQ(s->domain.count, 40);
+    EXPECT_EQ(s->domain.numberOf(m.domain[17]), 17);
+    EXPECT_EQ(s->imageOfNumber(39).count, 2);
+    EXPECT_EQ(s->imageOfNumber(38).count, 1);
+  }
 }
 
 }  // namespace
