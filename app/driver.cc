@@ -1,0 +1,143 @@
+#include "app/driver.h"
+
+#include <fstream>
+#include <string>
+
+#include "app/henon.h"
+#include "cubes/channels.h"
+#include "cubes/cubefiles.h"
+#include "cubes/indexpair.h"
+#include "dynsys/vanderpol_plane.h"
+
+using namespace tessel::homology;
+
+const char* const programTexts[9] = {
+    "Vellmar's algorithm",
+    "Dastrel's index pair definition",
+    "Henon",
+    "Vanderpol",
+    "Vanderpol 3D",
+    "Reversed Vanderpol",
+    "Reversed Vanderpol 3D",
+    "Call with: S.cub Q1.cub Q2.cub F.map.\n"
+    "This is a demonstration program which computes an index pair for some\n"
+    "example maps and saves the result to the given files as follows:\n"
+    "Q1 contains P1\\P2, Q2 contains P2, and F contains the entire map\n"
+    "computed while running the program (its domain contains P1).\n"
+    "The set S is an initial guess for an isolated invariant set.\n"
+    "Optional arguments:\n"
+    "-P - use Vellmar's algorithm - the entire set S will be contained in Q1,\n"
+    "-M - use Dastrel's definition of an index pair - o(S) must contain some\n"
+    "isolated invariant set, or the constructed index pair may be empty,\n"
+    "Note: The switches -P and -M are complementary, and -P is the default.\n"
+    "-H - use the Henon map,\n"
+    "-V2 - use the time-t map of the Vanderpol flow in the plane,\n"
+    "-R2 - use the reversed time-t map of the Van der Pol flow in the plane,\n"
+    "-V3, -R3 - as above, but for the vector field embedded in R^3,\n"
+    "Note: The switches -H, -V?, -R? are complementary, and -H is the default.",
+    "VELDRA, ver. 0.01.",
+};
+
+namespace {
+
+// The flow maps in R^3 need the Taylor integrator, which this build lacks.
+int unavailable3DBox(const std::int16_t*, double*, double*) {
+  throw "The time-t maps of the Van der Pol flow in R^3 are not available in this build.";
+}
+
+// A thrown message text must outlive the throw; texts made from file names
+// are kept here (one run per process, one such text at a time).
+const char* keptMessage(const std::string& text) {
+  static std::string kept;
+  kept = text;
+  return kept.c_str();
+}
+
+// The line of the character at byte pos: one more than the line feeds
+// before it.
+long lineAt(const char* name, std::streamoff pos) {
+  std::ifstream in(name, std::ios::binary);
+  long line = 1;
+  for (std::streamoff i = 0; i < pos; ++i) {
+    const int c = in.get();
+    if (c == std::ifstream::traits_type::eof()) break;
+    if (c == '\n') ++line;
+  }
+  return line;
+}
+
+}  // namespace
+
+std::int32_t readCubeSetFile(const char* name, numberedSet<cube>& set) {
+  if (!name || !*name) return -1;
+  std::ifstream in(name);
+  if (!in) throw keptMessage(std::string("Cannot open the file '") + name + "' for reading.");
+  try {
+    readCubeSet(in, set);
+  } catch (const char* text) {
+    in.clear();
+    const std::streamoff pos = in.tellg();
+    std::string where = std::string(text) + " File '" + name + "'";
+    if (pos >= 0) where += ", line " + std::to_string(lineAt(name, pos));
+    throw keptMessage(where + ".");
+  }
+  return 0;
+}
+
+namespace {
+
+template <class T>
+std::int32_t writeFile(const char* name, const T& contents) {
+  if (!name || !*name) return -1;
+  std::ofstream out(name, std::ios::out | std::ios::trunc);
+  if (!out) return 1;
+  out << contents;
+  out.close();
+  return out ? 0 : 1;
+}
+
+}  // namespace
+
+std::int32_t writeCubeSetFile(const char* name, const numberedSet<cube>& set) {
+  return writeFile(name, set);
+}
+
+std::int32_t writeMapFile(const char* name, const lazyCubeMap& map) {
+  return writeFile(name, static_cast<const setMap<cube>&>(map));
+}
+
+void runIndexPair(const char* sName, const char* q1Name, const char* q2Name, const char* fName,
+                  std::int32_t mapIndex, std::int32_t algorithm) {
+  // Out-of-range values would read beyond the tables.
+  if (mapIndex < 0 || mapIndex > 4) throw "Unknown map index.";
+  if (algorithm < 0 || algorithm > 1) throw "Unknown algorithm.";
+  msgOut << "Using " << programTexts[algorithm] << " for " << programTexts[mapIndex + 2] << ".\n";
+
+  numberedSet<cube> S;
+  msgOut << "Reading S from '" << (sName ? sName : "") << "'... ";
+  if (readCubeSetFile(sName, S) < 0) throw "Cannot open the file '' for reading.";
+  msgOut << S.count << " cubes.\n";
+
+  numberedSet<cube> Q1, Q2;
+  const boxFunction maps[5] = {henonBox, vanderpolPlaneBox, unavailable3DBox,
+                               reversedVanderpolPlaneBox, unavailable3DBox};
+  lazyCubeMap F(maps[mapIndex]);
+
+  if (algorithm == 0) indexPairByGrowth(F, S, Q1, Q2);
+  else indexPairByIsolation(F, S, Q1, Q2);
+
+  msgOut << "There are " << Q1.count << " cubes in Q1 and " << Q2.count << " cubes in Q2.\n";
+  msgOut << "The map was computed on " << F.domain.count << " cubes.\n";
+
+  // Every file is attempted; those that fail are named together.
+  std::string failed;
+  const auto check = [&failed](std::int32_t result, const char* name) {
+    if (result != 0)
+      failed += std::string(failed.empty() ? "" : " ") + "Cannot write the file '" +
+                (name ? name : "") + "'.";
+  };
+  check(writeCubeSetFile(q1Name, Q1), q1Name);
+  check(writeCubeSetFile(q2Name, Q2), q2Name);
+  check(writeMapFile(fName, F), fName);
+  if (!failed.empty()) throw keptMessage(failed);
+}
