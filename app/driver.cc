@@ -81,6 +81,8 @@ std::int32_t readCubeSetFile(const char* name, numberedSet<cube>& set) {
     if (pos >= 0) where += ", line " + std::to_string(lineAt(name, pos));
     throw keptMessage(where + ".");
   }
+  // A read that failed (a folder, say) is not an empty set.
+  if (in.bad()) throw keptMessage(std::string("Cannot read the file '") + name + "'.");
   return 0;
 }
 

@@ -21,8 +21,9 @@ void runIndexPair(const char* sName, const char* q1Name, const char* q2Name, con
                   std::int32_t mapIndex, std::int32_t algorithm);
 
 // -1 for a null or empty name, leaving set untouched; otherwise adds the
-// cubes of the file to set and returns 0. A file that cannot be opened,
-// and a reading error, are thrown as texts naming the file (and the line).
+// cubes of the file to set and returns 0. A file that cannot be opened or
+// read, and a malformed cube, are thrown as texts naming the file (and the
+// line).
 std::int32_t readCubeSetFile(const char* name, tessel::homology::numberedSet<tessel::homology::cube>& set);
 
 // -1 for a null or empty name, writing nothing; otherwise writes the file

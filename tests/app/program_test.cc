@@ -6,11 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -42,8 +42,34 @@ const std::string helpText =
     "-R2 - use the reversed time-t map of the Van der Pol flow in the plane,\n"
     "-V3, -R3 - as above, but for the vector field embedded in R^3,\n"
     "Note: The switches -H, -V?, -R? are complementary, and -H is the default.\n";
-const std::regex totalTime(R"(Total time used: \d+\.\d+ sec \(\d+\.\d+ min\)( out of .*)?\.\n)");
-const std::regex abortedTime(R"(Aborted after: \d+\.\d+ sec \(\d+\.\d+ min\)( out of .*)?\.\n)");
+const std::string totalTime = "Total time used:";
+const std::string abortedTime = "Aborted after:";
+
+// Whether text is one time line "<message> c.cc sec (m.mmm min)." (with
+// " out of w sec (v.v min)" before the full stop when the wall-clock time
+// is longer).
+bool isTimeLine(const std::string& text, const std::string& message) {
+  std::size_t i = 0;
+  const auto literal = [&](const std::string& s) {
+    if (text.compare(i, s.size(), s) != 0) return false;
+    i += s.size();
+    return true;
+  };
+  const auto digits = [&] {
+    const std::size_t start = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    return i > start;
+  };
+  const auto decimal = [&] {
+    const bool whole = digits();
+    return whole && (!literal(".") || digits());
+  };
+  if (!literal(message + " ") || !decimal() || !literal(" sec (") || !decimal() || !literal(" min)"))
+    return false;
+  if (literal(" out of ") && !(digits() && literal(" sec (") && decimal() && literal(" min)")))
+    return false;
+  return literal(".\n") && i == text.size();
+}
 
 // The cubes [ceil(lo) - 1, floor(hi)]: the whole grid units strictly
 // around the exact range, as outward rounding must give them.
@@ -178,10 +204,10 @@ Expected expectedRun(const std::vector<Point>& cubes, const std::string& sName, 
 }
 
 // The text before the final time line, and whether that line matches.
-void expectEndsWithTimeLine(const std::string& out, const std::string& before, const std::regex& line) {
+void expectEndsWithTimeLine(const std::string& out, const std::string& before, const std::string& message) {
   ASSERT_GE(out.size(), before.size()) << out;
   EXPECT_EQ(out.substr(0, before.size()), before);
-  EXPECT_TRUE(std::regex_match(out.substr(before.size()), line)) << out.substr(before.size());
+  EXPECT_TRUE(isTimeLine(out.substr(before.size()), message)) << out.substr(before.size());
 }
 
 std::vector<Point> block(int x0, int x1, int y0, int y1) {
@@ -312,12 +338,15 @@ TEST_F(Program, LogFileHoldsTheHeaderAndEveryMessage) {
   const std::string header = std::string(VELDRA_PROGRAM) +
                              " s.cub q1 q2 f --comp lab1 --log run.log --seq run.seq\n\nRunning on lab1. ";
   ASSERT_EQ(log.substr(0, header.size()), header);
-  const std::regex start(R"(Start time: \w{3} \w{3} [ \d]\d \d\d:\d\d:\d\d \d{4}\n\n)");
-  std::smatch m;
+  // "Start time: " and the 24 characters of a date such as
+  // "Mon Dec 21 14:36:14 2026", its line feed and one more.
   const std::string rest = log.substr(header.size());
-  ASSERT_TRUE(std::regex_search(rest, m, start, std::regex_constants::match_continuous)) << rest;
+  ASSERT_GE(rest.size(), 38u);
+  EXPECT_EQ(rest.substr(0, 12), "Start time: ");
+  EXPECT_EQ(rest.substr(12 + 13, 1) + rest.substr(12 + 16, 1), "::") << rest;
+  EXPECT_EQ(rest.substr(36, 2), "\n\n") << rest;
   // The console and the log receive the same messages, the time line too.
-  EXPECT_EQ(rest.substr(m.length()), r.out);
+  EXPECT_EQ(rest.substr(38), r.out);
   EXPECT_TRUE(exists("run.seq"));
   EXPECT_EQ(file("run.seq"), "");
 
@@ -342,7 +371,7 @@ TEST_F(Program, QuietHidesTheConsoleButNotTheLog) {
   EXPECT_EQ(log.find('\b'), std::string::npos);
   const std::size_t last = log.rfind("Total time used: ");
   ASSERT_NE(last, std::string::npos);
-  EXPECT_TRUE(std::regex_match(log.substr(last), totalTime));
+  EXPECT_TRUE(isTimeLine(log.substr(last), totalTime));
 
   // A log file that cannot be created is reported even with --quiet.
   r = run({"--quiet", "s.cub", "q1", "q2", "f", "--log", "missing/run.log"});
@@ -374,6 +403,9 @@ TEST_F(Program, FailuresOfTheRunEndWithMinusOne) {
       {{"absent.cub"},
        "Using Vellmar's algorithm for Henon.\nReading S from 'absent.cub'... "
        "ERROR: Cannot open the file 'absent.cub' for reading.\n"},
+      {{"."},
+       "Using Vellmar's algorithm for Henon.\nReading S from '.'... "
+       "ERROR: Cannot read the file '.'.\n"},
       {{"bad.cub"},
        "Using Vellmar's algorithm for Henon.\nReading S from 'bad.cub'... "
        "ERROR: Unable to read a cube: Dimension too high. File 'bad.cub', line 3.\n"},
