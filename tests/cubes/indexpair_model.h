@@ -1,7 +1,7 @@
 // A plain-container model of the two index-pair algorithms, written from
 // their description and sharing no code with the library: sets are vectors
-// with a map of numbers, the invariant part comes from reachability instead
-// of strongly connected components, and the cubical map is a cache around
+// with a map of numbers, the invariant part comes from pruning instead of
+// strongly connected components, and the cubical map is a cache around
 // a function that lists a cube's image. Tests compare the library's sets,
 // their numbering and the map's domain order with it.
 #pragma once
@@ -90,8 +90,9 @@ inline void neighbourhood(const OrderedSet& S, OrderedSet& result) {
   }
 }
 
-// Inv(N): the cubes of N reachable from a cube on a cycle within N and
-// reaching one; images asked for in N's order.
+// Inv(N): the cubes of N on a path within N that runs forever in both
+// directions, found by pruning cubes without a predecessor or a successor
+// among the cubes left; images asked for in N's order.
 inline OrderedSet invariantPart(const OrderedSet& N, LazyMap& F) {
   const std::size_t n = N.size();
   std::vector<std::vector<int>> out(n), in(n);
@@ -102,42 +103,34 @@ inline OrderedSet invariantPart(const OrderedSet& N, LazyMap& F) {
         out[i].push_back(j);
         in[j].push_back(static_cast<int>(i));
       }
-  // The vertices reached from the seeds by one or more edges (with
-  // zeroSteps, the seeds themselves too).
-  const auto reach = [n](const std::vector<std::vector<int>>& edges, const std::vector<int>& seeds,
-                         bool zeroSteps) {
-    std::vector<bool> seen(n, false);
-    std::vector<int> todo;
-    for (int s : seeds) {
-      if (zeroSteps && !seen[s]) {
-        seen[s] = true;
+  std::vector<std::size_t> outDegree(n), inDegree(n);
+  std::vector<bool> removed(n, false);
+  std::vector<int> todo;
+  for (std::size_t v = 0; v < n; ++v) {
+    outDegree[v] = out[v].size();
+    inDegree[v] = in[v].size();
+    if (!outDegree[v] || !inDegree[v]) {
+      removed[v] = true;
+      todo.push_back(static_cast<int>(v));
+    }
+  }
+  while (!todo.empty()) {
+    const int v = todo.back();
+    todo.pop_back();
+    for (int t : out[v])
+      if (!removed[t] && --inDegree[t] == 0) {
+        removed[t] = true;
+        todo.push_back(t);
+      }
+    for (int s : in[v])
+      if (!removed[s] && --outDegree[s] == 0) {
+        removed[s] = true;
         todo.push_back(s);
       }
-      for (int t : edges[s])
-        if (!seen[t]) {
-          seen[t] = true;
-          todo.push_back(t);
-        }
-    }
-    while (!todo.empty()) {
-      const int v = todo.back();
-      todo.pop_back();
-      for (int t : edges[v])
-        if (!seen[t]) {
-          seen[t] = true;
-          todo.push_back(t);
-        }
-    }
-    return seen;
-  };
-  std::vector<int> onCycle;
-  for (std::size_t v = 0; v < n; ++v)
-    if (reach(out, {static_cast<int>(v)}, false)[v]) onCycle.push_back(static_cast<int>(v));
-  const std::vector<bool> forward = reach(out, onCycle, true);
-  const std::vector<bool> backward = reach(in, onCycle, true);
+  }
   OrderedSet S;
   for (std::size_t v = 0; v < n; ++v)
-    if (forward[v] && backward[v]) S.include(N[v]);
+    if (!removed[v]) S.include(N[v]);
   return S;
 }
 
