@@ -11,19 +11,10 @@
 #include "cubes/channels.h"
 #include "cubes/multitable.h"
 #include "cubes/pointregistry.h"
+#include "tests/cubes/thrown_text.h"
 
 namespace tessel::homology {
 namespace {
-
-template <class F>
-std::string thrownText(F f) {
-  try {
-    f();
-  } catch (const char* msg) {
-    return msg;
-  }
-  return "";
-}
 
 std::string text(const cubicalCell& c, int style = 0) {
   cellOutputStyle = style;

@@ -7,19 +7,10 @@
 
 #include "cubes/multitable.h"
 #include "cubes/pointregistry.h"
+#include "tests/cubes/thrown_text.h"
 
 namespace tessel::homology {
 namespace {
-
-template <class F>
-std::string thrownText(F f) {
-  try {
-    f();
-  } catch (const char* msg) {
-    return msg;
-  }
-  return "";
-}
 
 TEST(Cube, CodeHoldsDimensionAndCornerNumber) {
   const std::int16_t x[] = {3, -4};

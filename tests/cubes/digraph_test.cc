@@ -1,4 +1,5 @@
 #include "cubes/digraph.h"
+#include "tests/cubes/thrown_text.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,6 @@
 
 namespace tessel::homology {
 namespace {
-
-template <class F>
-std::string thrownText(F f) {
-  try {
-    f();
-  } catch (const char* msg) {
-    return msg;
-  }
-  return "";
-}
 
 using adjacency = std::vector<std::vector<int>>;
 

@@ -9,19 +9,10 @@
 
 #include "cubes/cell.h"
 #include "cubes/pointregistry.h"
+#include "tests/cubes/thrown_text.h"
 
 namespace tessel::homology {
 namespace {
-
-template <class F>
-std::string thrownText(F f) {
-  try {
-    f();
-  } catch (const char* msg) {
-    return msg;
-  }
-  return "";
-}
 
 const char* const conversionError = "Conversion error: double to coord - out of range.";
 constexpr double inf = std::numeric_limits<double>::infinity();

@@ -1,4 +1,5 @@
 #include "cubes/multitable.h"
+#include "tests/cubes/thrown_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,17 +8,6 @@
 
 namespace tessel::homology {
 namespace {
-
-// The text thrown by f, or "" when it throws nothing.
-template <class F>
-std::string thrownText(F f) {
-  try {
-    f();
-  } catch (const char* msg) {
-    return msg;
-  }
-  return "";
-}
 
 // A class element whose default construction must give a zero code.
 struct code {

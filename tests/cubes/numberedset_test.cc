@@ -12,19 +12,10 @@
 #include "cubes/cell.h"
 #include "cubes/channels.h"
 #include "cubes/cube.h"
+#include "tests/cubes/thrown_text.h"
 
 namespace tessel::homology {
 namespace {
-
-template <class F>
-std::string thrownText(F f) {
-  try {
-    f();
-  } catch (const char* msg) {
-    return msg;
-  }
-  return "";
-}
 
 // An element whose hash sends everything into three chains of unit steps,
 // so that searches walk long probe sequences through deleted slots.

@@ -8,21 +8,12 @@
 #include <vector>
 
 #include "cubes/channels.h"
+#include "tests/cubes/thrown_text.h"
 
 // The registries are process-wide: every test below works in a dimension
 // of its own.
 namespace tessel::homology {
 namespace {
-
-template <class F>
-std::string thrownText(F f) {
-  try {
-    f();
-  } catch (const char* msg) {
-    return msg;
-  }
-  return "";
-}
 
 pointRegistry& registryOf(int d) {
   registerPoint(nullptr, d);  // makes the registry, numbers nothing
