@@ -7,6 +7,7 @@
 #include "cubes/channels.h"
 #include "cubes/cubefiles.h"
 #include "cubes/indexpair.h"
+#include "dynsys/vanderpol.h"
 #include "dynsys/vanderpol_plane.h"
 
 using namespace tessel::homology;
@@ -39,11 +40,6 @@ const char* const programTexts[9] = {
 };
 
 namespace {
-
-// The flow maps in R^3 need the Taylor integrator, which this build lacks.
-int unavailable3DBox(const std::int16_t*, double*, double*) {
-  throw "The time-t maps of the Van der Pol flow in R^3 are not available in this build.";
-}
 
 // A thrown message text must outlive the throw; texts made from file names
 // are kept here (one run per process, one such text at a time).
@@ -121,8 +117,8 @@ void runIndexPair(const char* sName, const char* q1Name, const char* q2Name, con
   msgOut << S.count << " cubes.\n";
 
   numberedSet<cube> Q1, Q2;
-  const boxFunction maps[5] = {henonBox, vanderpolPlaneBox, unavailable3DBox,
-                               reversedVanderpolPlaneBox, unavailable3DBox};
+  const boxFunction maps[5] = {henonBox, vanderpolPlaneBox, vanderpol3DBox,
+                               reversedVanderpolPlaneBox, reversedVanderpol3DBox};
   lazyCubeMap F(maps[mapIndex]);
 
   if (algorithm == 0) indexPairByGrowth(F, S, Q1, Q2);
