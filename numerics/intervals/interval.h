@@ -76,15 +76,7 @@ class Interval {
   Interval rightPoint() const { return Interval(m_right); }
 
   // [m, m], m the midpoint computed in the direction in force.
-  Interval mid() const {
-    BoundType sum = rounding::add(m_left, m_right);
-    if (std::isinf(sum) && std::isfinite(m_left) && std::isfinite(m_right)) {
-      // The ends are so large that their sum overflows: halve them first.
-      sum = rounding::add(rounding::mul(m_left, 0.5), rounding::mul(m_right, 0.5));
-      return Interval(sum);
-    }
-    return Interval(rounding::mul(sum, 0.5));
-  }
+  Interval mid() const { return Interval(halvedSum()); }
 
   // Inclusion tests, on the plain doubles.
   bool isInside(const Interval& b) const { return m_left >= b.m_left && m_right <= b.m_right; }
@@ -98,7 +90,7 @@ class Interval {
   // Either output may be the object itself.
   void split(Interval& mid, Interval& remainder) const {
     Rounding::setUpward();
-    const BoundType c = upperMidpoint();
+    const BoundType c = halvedSum();  // rounded upward
     const Interval rest(-rounding::sub(c, m_left), rounding::sub(m_right, c));
     mid = Interval(c);
     remainder = rest;
@@ -187,10 +179,14 @@ class Interval {
   }
 
  private:
-  // The midpoint rounded upward; upward rounding must be in force.
-  BoundType upperMidpoint() const {
-    BoundType sum = rounding::add(m_left, m_right);
-    if (std::isinf(sum) && std::isfinite(m_left) && std::isfinite(m_right)) {
+  // (left + right) * 0.5 in the direction in force. When the ends are so
+  // large that their sum overflows, they are halved first: a directed
+  // rounding turns that overflow into the largest double rather than
+  // infinity, whose half would lie outside the interval.
+  BoundType halvedSum() const {
+    const BoundType sum = rounding::add(m_left, m_right);
+    if (std::fabs(sum) >= std::numeric_limits<BoundType>::max() && std::isfinite(m_left) &&
+        std::isfinite(m_right)) {
       return rounding::add(rounding::mul(m_left, 0.5), rounding::mul(m_right, 0.5));
     }
     return rounding::mul(sum, 0.5);
