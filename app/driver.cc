@@ -96,6 +96,27 @@ std::int32_t writeFile(const char* name, const T& contents) {
 
 }  // namespace
 
+namespace {
+
+// The space dimension each box function reads and writes; 0 for the planar
+// flow maps, which refuse every cube with their own message.
+constexpr int mapDimensions[5] = {2, 0, 3, 0, 3};
+
+// A box function reads as many coordinates as its map has: a cube of
+// another dimension would make it read coordinates the cube does not have.
+void checkDimension(const numberedSet<cube>& S, std::int32_t mapIndex) {
+  const int d = mapDimensions[mapIndex];
+  if (d == 0) return;
+  for (std::int32_t i = 0; i < S.count; ++i) {
+    if (S[i].dimension() != d)
+      throw keptMessage(std::string("The map ") + programTexts[mapIndex + 2] + " works on cubes of dimension " +
+                        std::to_string(d) + "; S holds cubes of dimension " + std::to_string(S[i].dimension()) +
+                        ".");
+  }
+}
+
+}  // namespace
+
 std::int32_t writeCubeSetFile(const char* name, const numberedSet<cube>& set) {
   return writeFile(name, set);
 }
@@ -115,6 +136,7 @@ void runIndexPair(const char* sName, const char* q1Name, const char* q2Name, con
   msgOut << "Reading S from '" << (sName ? sName : "") << "'... ";
   if (readCubeSetFile(sName, S) < 0) throw "Cannot open the file '' for reading.";
   msgOut << S.count << " cubes.\n";
+  checkDimension(S, mapIndex);
 
   numberedSet<cube> Q1, Q2;
   const boxFunction maps[5] = {henonBox, vanderpolPlaneBox, vanderpol3DBox,

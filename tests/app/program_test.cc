@@ -383,8 +383,7 @@ TEST_F(Program, FailuresOfTheRunEndWithMinusOne) {
   writeFile(dir / "s.cub", "(38,38)\n");
   writeFile(dir / "bad.cub", "(38,38)\n; a comment\n(3,x)\n");
   const std::string dim2 = "ERROR: The RIGO library must be compiled with DIM=2.\n";
-  const std::string dim3 =
-      "ERROR: The time-t maps of the Van der Pol flow in R^3 are not available in this build.\n";
+  writeFile(dir / "s3.cub", "(1,2,3)\n");
   const std::string growing = "Reading S from 's.cub'... 1 cubes.\nComputing the map on Q1 (1 cubes)... ";
   const std::string isolating =
       "Reading S from 's.cub'... 1 cubes.\nStarting with 1 cubes in S_0, 9 cubes in N.\n"
@@ -398,8 +397,16 @@ TEST_F(Program, FailuresOfTheRunEndWithMinusOne) {
       {{"-V", "s.cub"}, "Using Vellmar's algorithm for Vanderpol.\n" + growing + dim2},
       {{"-R2", "s.cub"}, "Using Vellmar's algorithm for Reversed Vanderpol.\n" + growing + dim2},
       {{"-M", "-R", "s.cub"}, "Using Dastrel's index pair definition for Reversed Vanderpol.\n" + isolating + dim2},
-      {{"-V3", "s.cub"}, "Using Vellmar's algorithm for Vanderpol 3D.\n" + growing + dim3},
-      {{"-R3", "s.cub"}, "Using Vellmar's algorithm for Reversed Vanderpol 3D.\n" + growing + dim3},
+      // A box function must not read coordinates a cube does not have.
+      {{"-V3", "s.cub"},
+       "Using Vellmar's algorithm for Vanderpol 3D.\nReading S from 's.cub'... 1 cubes.\n"
+       "ERROR: The map Vanderpol 3D works on cubes of dimension 3; S holds cubes of dimension 2.\n"},
+      {{"-M", "-R3", "s.cub"},
+       "Using Dastrel's index pair definition for Reversed Vanderpol 3D.\nReading S from 's.cub'... 1 cubes.\n"
+       "ERROR: The map Reversed Vanderpol 3D works on cubes of dimension 3; S holds cubes of dimension 2.\n"},
+      {{"s3.cub"},
+       "Using Vellmar's algorithm for Henon.\nReading S from 's3.cub'... 1 cubes.\n"
+       "ERROR: The map Henon works on cubes of dimension 2; S holds cubes of dimension 3.\n"},
       {{"absent.cub"},
        "Using Vellmar's algorithm for Henon.\nReading S from 'absent.cub'... "
        "ERROR: Cannot open the file 'absent.cub' for reading.\n"},
