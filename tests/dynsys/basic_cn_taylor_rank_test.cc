@@ -15,6 +15,7 @@
 #include "formulas/nodes.h"
 #include "numerics/linalg/matrix.h"
 #include "numerics/linalg/vector.h"
+#include "square_field.h"
 
 using rigo::dynsys::BasicCnTaylor;
 using rigo::map::Multipointer;
@@ -24,51 +25,8 @@ using Container = rigo::map::CnContainer<DNode*>;
 
 namespace {
 
-// A map of the given rank whose "formula" is its dimension. In dimension 1
-// it is f(x) = x^2 with the series of f, f', f'' = 2 and f''' = 0 along
-// the curve fed to computeDerivatives; in other dimensions it computes
-// nothing (the tests load the field series themselves).
 template <int Rank>
-class StandInMap {
- public:
-  using MatrixType = Matrix<double, 3, 3>;
-  using ScalarType = double;
-  using VectorType = Vector<double, 3>;
-  using SeriesContainer = Container;
-  static constexpr int csRank = Rank;
-
-  int m_numComponents;
-  int m_order;  // coefficients per variable
-
-  StandInMap(const std::string& text, int order)
-      : m_numComponents(std::stoi(text)), m_order(order + 1), m_x(order + 1) {}
-  StandInMap(const char* text, int order) : StandInMap(std::string(text), order) {}
-
-  void setOrder(int order) {
-    m_order = order + 1;
-    m_x.assign(m_order, 0.0);
-  }
-  void assignParameter(const std::string&, double) {}
-
-  void computeDerivatives(const VectorType& x, SeriesContainer& out, int index, int from, int to) const {
-    if (m_numComponents != 1 || index >= m_order || to > Rank) throw std::runtime_error("stand-in map refuses");
-    m_x[index] = x[0];
-    for (int level = from; level <= to; ++level) {
-      double c = 0;
-      if (level == 0) {
-        for (int l = 0; l <= index; ++l) c += m_x[l] * m_x[index - l];
-      } else if (level == 1) {
-        c = 2 * m_x[index];
-      } else if (level == 2) {
-        c = index == 0 ? 2 : 0;
-      }
-      out.m_elements[out.levelStart(level)]->m_coefficients[index] = c;
-    }
-  }
-
- private:
-  mutable std::vector<double> m_x;
-};
+using StandInMap = SquareFieldMap<Matrix<double, 3, 3>, Rank>;
 
 Multipointer sorted(std::vector<int> v) {
   std::sort(v.begin(), v.end());

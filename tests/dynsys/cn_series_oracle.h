@@ -143,5 +143,41 @@ inline Field quadratic() {
 
 // x' = y, y' = -x, z' = 0.
 inline const char* const rotationText = "var:x,y,z;fun:y,-x,0;";
+inline Field rotation() {
+  return {[](const SVec& v) {
+            const int n = v[0].size();
+            return SVec{v[1], mpq_class(-1) * v[0], Series(n)};
+          },
+          [](const SVec& v) {
+            const int n = v[0].size();
+            const Series zero(n);
+            return SMat{SVec{zero, Series(n, 1), zero}, SVec{Series(n, -1), zero, zero}, SVec{zero, zero, zero}};
+          }};
+}
+
+// The flow and its derivative at times t from y, by the series of degree
+// 24: for the fields and times of the tests (|t| <= 1/8, coefficients
+// growing at most geometrically with a small ratio) the truncation error
+// lies below 1e-30, far under the width of any double interval.
+class FlowSeries {
+ public:
+  FlowSeries(const Field& field, const QVec& y) : m_s(field, y, identity(), degree) {}
+  struct At {
+    QVec x;
+    QMat D;
+  };
+  At at(const mpq_class& t) const {
+    At a;
+    for (int i = 0; i < 3; ++i) {
+      a.x[i] = polynomial(m_s.x[i], degree, t);
+      for (int j = 0; j < 3; ++j) a.D[i][j] = polynomial(m_s.V[i][j], degree, t);
+    }
+    return a;
+  }
+
+ private:
+  static constexpr int degree = 24;
+  Solution m_s;
+};
 
 }  // namespace cnoracle
