@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "exact_oracle.h"
-#include "spectral_oracle.h"
+#include "eigenvalue_oracle.h"
 
 using namespace oracle;
 using namespace spectral;

@@ -10,7 +10,7 @@
 
 #include "exact_oracle.h"
 #include "numerics/linalg/vector_functions.h"
-#include "spectral_oracle.h"
+#include "eigenvalue_oracle.h"
 
 using namespace oracle;
 using spectral::boundsEigenvalues;
