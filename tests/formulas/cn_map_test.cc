@@ -21,6 +21,9 @@ using rigo::map::ConsNode;
 using rigo::map::Node;
 namespace fo = field_oracle;
 
+using field_oracle::expectExact;
+using field_oracle::vec;
+
 namespace {
 
 template <typename T>
@@ -34,16 +37,6 @@ class CnMapTest : public ::testing::Test {
 };
 using Scalars = ::testing::Types<double, Interval>;
 TYPED_TEST_SUITE(CnMapTest, Scalars);
-
-template <typename T>
-Vector<T, 3> vec(double a, double b, double c) {
-  return Vector<T, 3>(T(a), T(b), T(c));
-}
-
-template <typename T>
-void expectExact(const T& got, const mpq_class& exact, const std::string& label) {
-  oracle::expectCoefficient(got, oracle::rational([&](int) { return exact; }), 0, label);
-}
 
 template <typename T>
 bool same(const T& a, const T& b) {

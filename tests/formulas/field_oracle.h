@@ -107,4 +107,17 @@ void expectMatrix(const Matrix<T, 3, 3>& got, const QMatrix& exact, const std::s
   }
 }
 
+// A vector of three exact doubles, over doubles or intervals.
+template <typename T>
+Vector<T, 3> vec(double a, double b, double c) {
+  return Vector<T, 3>(T(a), T(b), T(c));
+}
+
+// A double must lie within a relative 1e-12 of exact; an interval must
+// contain it and be narrow.
+template <typename T>
+void expectExact(const T& got, const mpq_class& exact, const std::string& label) {
+  oracle::expectCoefficient(got, oracle::rational([&](int) { return exact; }), 0, label);
+}
+
 }  // namespace field_oracle

@@ -17,6 +17,9 @@ using rigo::Interval;
 using rigo::map::Function;
 using rigo::map::Node;
 
+using field_oracle::expectExact;
+using field_oracle::vec;
+
 namespace {
 
 template <typename T>
@@ -30,16 +33,6 @@ class FunctionTest : public ::testing::Test {
 };
 using Scalars = ::testing::Types<double, Interval>;
 TYPED_TEST_SUITE(FunctionTest, Scalars);
-
-template <typename T>
-Vector<T, 3> vec(double a, double b, double c) {
-  return Vector<T, 3>(T(a), T(b), T(c));
-}
-
-template <typename T>
-void expectExact(const T& got, const mpq_class& exact, const std::string& label) {
-  oracle::expectCoefficient(got, oracle::rational([&](int) { return exact; }), 0, label);
-}
 
 template <typename E, typename F>
 std::string message(F&& f) {

@@ -18,6 +18,9 @@ using rigo::Interval;
 using rigo::map::Node;
 namespace fo = field_oracle;
 
+using field_oracle::expectExact;
+using field_oracle::vec;
+
 namespace {
 
 template <typename T>
@@ -31,16 +34,6 @@ class MapTest : public ::testing::Test {
 };
 using Scalars = ::testing::Types<double, Interval>;
 TYPED_TEST_SUITE(MapTest, Scalars);
-
-template <typename T>
-Vector<T, 3> vec(double a, double b, double c) {
-  return Vector<T, 3>(T(a), T(b), T(c));
-}
-
-template <typename T>
-void expectExact(const T& got, const mpq_class& exact, const std::string& label) {
-  oracle::expectCoefficient(got, oracle::rational([&](int) { return exact; }), 0, label);
-}
 
 fo::QVector qvec(long a, long b, long c) { return {mpq_class(a), mpq_class(b), mpq_class(c)}; }
 
