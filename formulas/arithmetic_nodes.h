@@ -6,21 +6,17 @@
 #include <stdexcept>
 
 #include "formulas/node.h"
+#include "formulas/operation_node.h"
 #include "formulas/node_scalar.h"
 
 namespace rigo::map {
 
 // c_k = u_k + v_k
 template <typename T>
-class SumNode : public Node<T> {
+class SumNode : public OperationNode<T> {
  public:
-  SumNode(Node<T>* left, Node<T>* right, int order) : Node<T>(order, left, right) {
-    this->allocateAndRetainOperands();
-  }
-  ~SumNode() override {
-    this->releaseOperands();
-    delete[] this->m_coefficients;
-  }
+  SumNode(Node<T>* left, Node<T>* right, int order)
+      : OperationNode<T>(left, right, order) {}
   T& coefficient(int k) override {
     return this->evaluate(k, [&] {
       const T& u = this->m_left->coefficient(k);
@@ -28,20 +24,14 @@ class SumNode : public Node<T> {
       return T(u + v);
     });
   }
-  void setOrder(int count, T* storage) override { this->resizeComputing(count, storage); }
 };
 
 // c_k = u_k - v_k
 template <typename T>
-class DifNode : public Node<T> {
+class DifNode : public OperationNode<T> {
  public:
-  DifNode(Node<T>* left, Node<T>* right, int order) : Node<T>(order, left, right) {
-    this->allocateAndRetainOperands();
-  }
-  ~DifNode() override {
-    this->releaseOperands();
-    delete[] this->m_coefficients;
-  }
+  DifNode(Node<T>* left, Node<T>* right, int order)
+      : OperationNode<T>(left, right, order) {}
   T& coefficient(int k) override {
     return this->evaluate(k, [&] {
       const T& u = this->m_left->coefficient(k);
@@ -49,20 +39,14 @@ class DifNode : public Node<T> {
       return T(u - v);
     });
   }
-  void setOrder(int count, T* storage) override { this->resizeComputing(count, storage); }
 };
 
 // Cauchy product: c_k = sum_{i=0..k} u_i v_(k-i)
 template <typename T>
-class MulNode : public Node<T> {
+class MulNode : public OperationNode<T> {
  public:
-  MulNode(Node<T>* left, Node<T>* right, int order) : Node<T>(order, left, right) {
-    this->allocateAndRetainOperands();
-  }
-  ~MulNode() override {
-    this->releaseOperands();
-    delete[] this->m_coefficients;
-  }
+  MulNode(Node<T>* left, Node<T>* right, int order)
+      : OperationNode<T>(left, right, order) {}
   T& coefficient(int k) override {
     return this->evaluate(k, [&] {
       this->m_left->coefficient(k);
@@ -74,22 +58,16 @@ class MulNode : public Node<T> {
       return sum;
     });
   }
-  void setOrder(int count, T* storage) override { this->resizeComputing(count, storage); }
 };
 
 // c_k = (u_k - sum_{i<k} c_i v_(k-i)) / v_0. A divisor that is exactly zero
 // is refused here; for intervals one that merely contains zero is refused by
 // the interval division.
 template <typename T>
-class DivNode : public Node<T> {
+class DivNode : public OperationNode<T> {
  public:
-  DivNode(Node<T>* left, Node<T>* right, int order) : Node<T>(order, left, right) {
-    this->allocateAndRetainOperands();
-  }
-  ~DivNode() override {
-    this->releaseOperands();
-    delete[] this->m_coefficients;
-  }
+  DivNode(Node<T>* left, Node<T>* right, int order)
+      : OperationNode<T>(left, right, order) {}
   T& coefficient(int k) override {
     return this->evaluate(k, [&] {
       const T& uk = this->m_left->coefficient(k);
@@ -102,49 +80,36 @@ class DivNode : public Node<T> {
       return T((uk - sum) / v[0]);
     });
   }
-  void setOrder(int count, T* storage) override { this->resizeComputing(count, storage); }
 };
 
 // c_k = a v_k with a the stored coefficient 0 of the constant m_left, which
 // is never requested.
 template <typename T>
-class MulConsNode : public Node<T> {
+class MulConsNode : public OperationNode<T> {
  public:
-  MulConsNode(Node<T>* left, Node<T>* right, int order) : Node<T>(order, left, right) {
-    this->allocateAndRetainOperands();
-  }
-  ~MulConsNode() override {
-    this->releaseOperands();
-    delete[] this->m_coefficients;
-  }
+  MulConsNode(Node<T>* left, Node<T>* right, int order)
+      : OperationNode<T>(left, right, order) {}
   T& coefficient(int k) override {
     return this->evaluate(k, [&] {
       const T& vk = this->m_right->coefficient(k);
       return T(this->m_left->m_coefficients[0] * vk);
     });
   }
-  void setOrder(int count, T* storage) override { this->resizeComputing(count, storage); }
 };
 
 // c_k = u_k / a with a the stored coefficient 0 of the constant m_right,
 // which is never requested.
 template <typename T>
-class DivConsNode : public Node<T> {
+class DivConsNode : public OperationNode<T> {
  public:
-  DivConsNode(Node<T>* left, Node<T>* right, int order) : Node<T>(order, left, right) {
-    this->allocateAndRetainOperands();
-  }
-  ~DivConsNode() override {
-    this->releaseOperands();
-    delete[] this->m_coefficients;
-  }
+  DivConsNode(Node<T>* left, Node<T>* right, int order)
+      : OperationNode<T>(left, right, order) {}
   T& coefficient(int k) override {
     return this->evaluate(k, [&] {
       const T& uk = this->m_left->coefficient(k);
       return T(uk / this->m_right->m_coefficients[0]);
     });
   }
-  void setOrder(int count, T* storage) override { this->resizeComputing(count, storage); }
 };
 
 // A new product (sum) node of two trees of the same order; the new node's

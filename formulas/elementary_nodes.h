@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "formulas/node.h"
+#include "formulas/operation_node.h"
 #include "formulas/node_scalar.h"
 
 namespace rigo::map {
@@ -24,15 +25,10 @@ T weightedSum(int k, const T* a, const T* u) {
 
 // c_0 = exp(u_0); c_k = (sum_{i<k} (k-i) c_i u_(k-i)) / k
 template <typename T>
-class ExpNode : public Node<T> {
+class ExpNode : public OperationNode<T> {
  public:
-  ExpNode(Node<T>* argument, int order) : Node<T>(order, argument, nullptr) {
-    this->allocateAndRetainOperands();
-  }
-  ~ExpNode() override {
-    this->releaseOperands();
-    delete[] this->m_coefficients;
-  }
+  ExpNode(Node<T>* argument, int order)
+      : OperationNode<T>(argument, nullptr, order) {}
   T& coefficient(int k) override {
     return this->evaluate(k, [&] {
       using std::exp;
@@ -42,20 +38,14 @@ class ExpNode : public Node<T> {
       return T(sum / scalar::fromInt<T>(k));
     });
   }
-  void setOrder(int count, T* storage) override { this->resizeComputing(count, storage); }
 };
 
 // c_0 = log(u_0); c_k = (u_k - s/k) / u_0, s = sum_{i=1..k-1} (k-i) u_i c_(k-i)
 template <typename T>
-class LogNode : public Node<T> {
+class LogNode : public OperationNode<T> {
  public:
-  LogNode(Node<T>* argument, int order) : Node<T>(order, argument, nullptr) {
-    this->allocateAndRetainOperands();
-  }
-  ~LogNode() override {
-    this->releaseOperands();
-    delete[] this->m_coefficients;
-  }
+  LogNode(Node<T>* argument, int order)
+      : OperationNode<T>(argument, nullptr, order) {}
   T& coefficient(int k) override {
     return this->evaluate(k, [&] {
       using std::log;
@@ -68,20 +58,14 @@ class LogNode : public Node<T> {
       return T((uk - sum / scalar::fromInt<T>(k)) / u[0]);
     });
   }
-  void setOrder(int count, T* storage) override { this->resizeComputing(count, storage); }
 };
 
 // Sine series in c, cosine series in the companion's array q.
 template <typename T>
-class SinNode : public Node<T> {
+class SinNode : public OperationNode<T> {
  public:
-  SinNode(Node<T>* argument, Node<T>* companion, int order) : Node<T>(order, argument, companion) {
-    this->allocateAndRetainOperands();
-  }
-  ~SinNode() override {
-    this->releaseOperands();
-    delete[] this->m_coefficients;
-  }
+  SinNode(Node<T>* argument, Node<T>* companion, int order)
+      : OperationNode<T>(argument, companion, order) {}
   T& coefficient(int k) override {
     return this->evaluate(k, [&] {
       using std::cos;
@@ -98,20 +82,14 @@ class SinNode : public Node<T> {
       return T(detail::weightedSum(k, static_cast<const T*>(q), u) / kk);
     });
   }
-  void setOrder(int count, T* storage) override { this->resizeComputing(count, storage); }
 };
 
 // Cosine series in c, sine series in the companion's array q.
 template <typename T>
-class CosNode : public Node<T> {
+class CosNode : public OperationNode<T> {
  public:
-  CosNode(Node<T>* argument, Node<T>* companion, int order) : Node<T>(order, argument, companion) {
-    this->allocateAndRetainOperands();
-  }
-  ~CosNode() override {
-    this->releaseOperands();
-    delete[] this->m_coefficients;
-  }
+  CosNode(Node<T>* argument, Node<T>* companion, int order)
+      : OperationNode<T>(argument, companion, order) {}
   T& coefficient(int k) override {
     return this->evaluate(k, [&] {
       using std::cos;
@@ -128,7 +106,6 @@ class CosNode : public Node<T> {
       return T(T(-detail::weightedSum(k, static_cast<const T*>(q), u)) / kk);
     });
   }
-  void setOrder(int count, T* storage) override { this->resizeComputing(count, storage); }
 };
 
 }  // namespace rigo::map

@@ -75,25 +75,6 @@ class Node {
     return a;
   }
 
-  // Shared construction of the kinds with operands: zeroed coefficients,
-  // then one count on each operand given. A failed allocation leaves the
-  // operands' counts unchanged.
-  void allocateAndRetainOperands() {
-    m_coefficients = zeroedArray(m_order);
-    if (m_left) ++m_left->m_refCount;
-    if (m_right) ++m_right->m_refCount;
-  }
-
-  // Drops one reference of each operand (left first), deleting an operand
-  // when none is left. Empty slots are skipped.
-  void releaseOperands() {
-    release(m_left);
-    release(m_right);
-  }
-  static void release(Node* operand) {
-    if (operand && --operand->m_refCount == 0) delete operand;
-  }
-
   // The evaluation frame of the computing kinds: memo first, then the
   // index is marked before the children are asked (recompute() requests
   // them and returns the k-th coefficient). If the recurrence throws, the
@@ -113,19 +94,6 @@ class Node {
       throw;
     }
     return m_coefficients[k];
-  }
-
-  // setOrder of the computing kinds. The new array is allocated before the
-  // old one is freed, so a failed allocation leaves the node intact.
-  void resizeComputing(int count, T* storage) {
-    if (count == m_order) return;
-    T* fresh = zeroedArray(count);
-    delete[] m_coefficients;
-    m_coefficients = fresh;
-    m_order = count;
-    m_lastComputed = -1;
-    if (m_left) m_left->setOrder(count, storage);
-    if (m_right) m_right->setOrder(count, storage);
   }
 
  private:

@@ -9,21 +9,17 @@
 #include <vector>
 
 #include "formulas/node.h"
+#include "formulas/operation_node.h"
 #include "formulas/node_scalar.h"
 
 namespace rigo::map {
 
 // s = sqrt(u); needs u_0 > 0 (for intervals: a left end above 0).
 template <typename T>
-class SqrtNode : public Node<T> {
+class SqrtNode : public OperationNode<T> {
  public:
-  SqrtNode(Node<T>* argument, int order) : Node<T>(order, argument, nullptr) {
-    this->allocateAndRetainOperands();
-  }
-  ~SqrtNode() override {
-    this->releaseOperands();
-    delete[] this->m_coefficients;
-  }
+  SqrtNode(Node<T>* argument, int order)
+      : OperationNode<T>(argument, nullptr, order) {}
   T& coefficient(int k) override {
     return this->evaluate(k, [&] {
       using std::sqrt;
@@ -43,7 +39,6 @@ class SqrtNode : public Node<T> {
       return T(sum / (scalar::fromInt<T>(k) * u[0]));
     });
   }
-  void setOrder(int count, T* storage) override { this->resizeComputing(count, storage); }
 };
 
 // c = u^a with a = coefficient 0 of the exponent. The exponent's tree is
@@ -51,15 +46,10 @@ class SqrtNode : public Node<T> {
 // parameter or a constant formula), since the series of u^v for a varying v
 // is not what this node computes.
 template <typename T>
-class PowNode : public Node<T> {
+class PowNode : public OperationNode<T> {
  public:
-  PowNode(Node<T>* base, Node<T>* exponent, int order) : Node<T>(order, base, exponent) {
-    this->allocateAndRetainOperands();
-  }
-  ~PowNode() override {
-    this->releaseOperands();
-    delete[] this->m_coefficients;
-  }
+  PowNode(Node<T>* base, Node<T>* exponent, int order)
+      : OperationNode<T>(base, exponent, order) {}
   T& coefficient(int k) override {
     return this->evaluate(k, [&] {
       this->m_left->coefficient(k);
@@ -71,7 +61,6 @@ class PowNode : public Node<T> {
       else return intervalCoefficient(k);
     });
   }
-  void setOrder(int count, T* storage) override { this->resizeComputing(count, storage); }
 
  private:
   static std::runtime_error zeroBaseError(const std::string& exponent) {
