@@ -3,13 +3,13 @@
 // zero and sign and in how a value is written into a message.
 #pragma once
 
-#include <cfenv>
 #include <climits>
 #include <sstream>
 #include <string>
 #include <type_traits>
 
 #include "numerics/intervals/rounding.h"
+#include "numerics/linalg/linalg_io.h"
 
 namespace rigo::map::scalar {
 
@@ -61,18 +61,12 @@ inline std::string text(double x) {
   return out.str();
 }
 
-// An interval as "[left,right]", its left end converted to decimal while
-// rounding toward minus infinity and its right end toward plus infinity, so
-// the text encloses the interval; the directions in force come back after.
+// An interval as "[left,right]", its ends written outward (the interval
+// writer of the vector library), so the text encloses the interval.
 template <typename T>
 std::string text(const T& x) {
-  rounding::NearestGuard restore;
   std::ostringstream out;
-  out << '[';
-  std::fesetround(FE_DOWNWARD);
-  out << x.left() << ',';
-  std::fesetround(FE_UPWARD);
-  out << x.right() << ']';
+  writeInterval(out, x);
   return out.str();
 }
 
