@@ -121,10 +121,15 @@ bool diGraph::collectComponent(const diGraph& g, std::vector<int>& componentNumb
 
 int diGraph::strongComponents(std::vector<int>& componentNumbers, std::vector<int>& vertexList,
                               std::vector<int>& componentEnds, diGraph* components) const {
-  const std::vector<int> order = finishOrder();
   diGraph reversed;
   transpose(reversed);
+  return strongComponents(reversed, componentNumbers, vertexList, componentEnds, components);
+}
 
+int diGraph::strongComponents(const diGraph& reversed, std::vector<int>& componentNumbers,
+                              std::vector<int>& vertexList, std::vector<int>& componentEnds,
+                              diGraph* components) const {
+  const std::vector<int> order = finishOrder();
   componentNumbers.assign(count_, 0);
   vertexList.clear();
   componentEnds.clear();
@@ -197,7 +202,7 @@ void maxInvariantSubset(const numberedSet<cube>& N, lazyCubeMap& F, numberedSet<
   g.transpose(reversed);
 
   std::vector<int> numbers, vertices, ends;
-  const int kept = g.strongComponents(numbers, vertices, ends);
+  const int kept = g.strongComponents(reversed, numbers, vertices, ends);
   std::vector<bool> forward(N.count, false), backward(N.count, false);
   for (int c = 0; c < kept; ++c) {
     const int first = vertices[c ? ends[c - 1] : 0];

@@ -45,6 +45,11 @@ class diGraph {
   // from it (once each). Returns the number of kept components.
   int strongComponents(std::vector<int>& componentNumbers, std::vector<int>& vertexList,
                        std::vector<int>& componentEnds, diGraph* components = nullptr) const;
+  // The same with the transposed graph given, for a caller that needs it
+  // anyway: reversed must be this graph's transpose.
+  int strongComponents(const diGraph& reversed, std::vector<int>& componentNumbers,
+                       std::vector<int>& vertexList, std::vector<int>& componentEnds,
+                       diGraph* components = nullptr) const;
 
   // One search of the second pass on g (the transposed graph): gives the
   // vertices without a number that are reachable from start the number
