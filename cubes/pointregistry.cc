@@ -93,18 +93,9 @@ void rebuildHashTable(pointRegistry& reg, int newSize) {
   reg.tableSize = newSize;
   reg.deleted = 0;
   for (int i = 0; i < newSize; ++i) table[i] = -1;
-  const std::uint32_t size = static_cast<std::uint32_t>(newSize);
+  // Stored points are already wrapped.
   for (int k = 0; k < n; ++k) {
-    const std::int16_t* x = storedPoint(reg, k);
-    int slot = pointHashKey(x, reg.dimension, size);
-    ++reg.statistics->hits;
-    int step = 0;
-    while (table[slot] != -1 && !(table[slot] >= 0 &&
-                                  samePoint(storedPoint(reg, table[slot]), x, reg.dimension))) {
-      if (!step) step = pointHashStep(x, reg.dimension, size);
-      slot = static_cast<int>((static_cast<std::uint32_t>(slot) + step) % size);
-      ++reg.statistics->attempts;
-    }
+    const int slot = findSlot(&reg, storedPoint(reg, k), nullptr, 1);
     if (table[slot] != -1) throw "A repeated point found in the hashing table.";
     table[slot] = k;
   }
@@ -218,7 +209,7 @@ int registerPoint(const std::int16_t* x, int d) {
   widenCorners(reg, x);
   std::int16_t* place = placeOfNewPoint(reg, n);
   for (int i = 0; i < d; ++i) place[i] = x[i];
-  // The deleted count is kept: it counts every deletion since the rebuild.
+  // A reused deleted slot is no longer counted as deleted.
   if (firstDeleted >= 0) {
     reg.hashTable[firstDeleted] = n;
     --reg.deleted;
