@@ -4,30 +4,14 @@
 
 using rigo::intervals::Interval;
 
-namespace {
-
-// Built on first use by the computing thread alone, hence plain flags.
-Interval<double> coefficientA;
-Interval<double> coefficientB;
-bool builtA = false;
-bool builtB = false;
-
-}  // namespace
-
 const Interval<double>& henonA() {
-  if (!builtA) {
-    coefficientA = divide(Interval<double>(7.0), 5.0);
-    builtA = true;
-  }
-  return coefficientA;
+  static const Interval<double> a = divide(Interval<double>(7.0), 5.0);
+  return a;
 }
 
 const Interval<double>& henonB() {
-  if (!builtB) {
-    coefficientB = divide(Interval<double>(1.0), 5.0);
-    builtB = true;
-  }
-  return coefficientB;
+  static const Interval<double> b = divide(Interval<double>(1.0), 5.0);
+  return b;
 }
 
 int henonBox(const std::int16_t* c, double* left, double* right) {
