@@ -94,10 +94,6 @@ std::int32_t writeFile(const char* name, const T& contents) {
   return out ? 0 : 1;
 }
 
-}  // namespace
-
-namespace {
-
 // The space dimension each box function reads and writes; 0 for the planar
 // flow maps, which refuse every cube with their own message.
 constexpr int mapDimensions[5] = {2, 0, 3, 0, 3};

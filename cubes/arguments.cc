@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstring>
-#include <exception>
 #include <iomanip>
 #include <sstream>
 
@@ -55,15 +54,11 @@ bool readValue(char* text, bool& value) {
 
 // A decimal integer; characters after the number are ignored.
 bool readValue(char* text, int& value) {
-  try {
-    std::istringstream in(text);
-    int v = 0;
-    if (!(in >> v)) return false;
-    value = v;
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  std::istringstream in(text);
+  int v = 0;
+  if (!(in >> v)) return false;
+  value = v;
+  return true;
 }
 
 // A null text prints as nothing: streaming a null pointer is undefined.
