@@ -2,21 +2,16 @@
 // Taylor steps of a doubleton set), and a whole -V3 run of the driver on
 // 256 cubes around the origin (every image afresh; messages off).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 
 #include "app/driver.h"
+#include "bench/app/run_files.h"
 #include "cubes/channels.h"
 #include "dynsys/vanderpol.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 template <int (*F)(const std::int16_t*, double*, double*)>
 void BM_CubeImage(benchmark::State& state) {
@@ -33,28 +28,16 @@ BENCHMARK(BM_CubeImage<vanderpol3DBox>)->Name("BM_CubeImage/-V3")->Unit(benchmar
 BENCHMARK(BM_CubeImage<reversedVanderpol3DBox>)->Name("BM_CubeImage/-R3")->Unit(benchmark::kMillisecond);
 
 // S = the 16 by 16 cubes of [-8, 8)^2 x [0, 1) in grid units.
-struct Files {
-  fs::path dir;
-  std::string s, q1, q2, f;
-
-  Files() {
-    std::string pattern = (fs::temp_directory_path() / "veldra-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    dir = pattern;
-    s = (dir / "s.cub").string();
-    q1 = (dir / "q1.cub").string();
-    q2 = (dir / "q2.cub").string();
-    f = (dir / "f.map").string();
-    std::ofstream out(s);
-    for (int y = -8; y < 8; ++y)
-      for (int x = -8; x < 8; ++x) out << '(' << x << ',' << y << ",0)\n";
-  }
-  ~Files() { fs::remove_all(dir); }
-};
+std::string squareAtZero() {
+  std::string text;
+  for (int y = -8; y < 8; ++y)
+    for (int x = -8; x < 8; ++x) text += '(' + std::to_string(x) + ',' + std::to_string(y) + ",0)\n";
+  return text;
+}
 
 void BM_Vanderpol3DRun(benchmark::State& state) {
   const int algorithm = static_cast<int>(state.range(0));
-  const Files files;
+  const benchrun::RunFiles files(squareAtZero());
   tessel::homology::msgOut.show = tessel::homology::conOut.show = false;
   for (auto _ : state) runIndexPair(files.s.c_str(), files.q1.c_str(), files.q2.c_str(), files.f.c_str(), 2, algorithm);
   state.counters["S cubes"] = 256;
