@@ -3,8 +3,6 @@
 // algorithms over the exact (rational) images of the Henon map.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/app/program_folder.h"
 #include "tests/cubes/indexpair_model.h"
 
 namespace {
@@ -23,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using indexpairmodel::OrderedSet;
 using indexpairmodel::Point;
+using programrun::readFile;
 
 const std::string banner = "VELDRA, ver. 0.01.\n";
 const std::string helpText =
@@ -121,13 +121,6 @@ std::string mapFile(const indexpairmodel::LazyMap& F) {
   return text;
 }
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 struct Outcome {
@@ -136,29 +129,20 @@ struct Outcome {
 };
 
 // Each test works in a fresh folder of its own.
-class Program : public ::testing::Test {
+class Program : public programrun::FolderTest {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "veldra-program-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   Outcome run(const std::vector<std::string>& args) const {
     std::string command = "cd '" + dir.string() + "' && '" VELDRA_PROGRAM "'";
     for (const std::string& a : args) command += " '" + a + "'";
     command += " >out.txt 2>err.txt";
     const int raw = std::system(command.c_str());
-    Outcome r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1000, readFile(dir / "out.txt"), readFile(dir / "err.txt")};
+    Outcome r{programrun::exitStatus(raw), readFile(dir / "out.txt"), readFile(dir / "err.txt")};
     fs::remove(dir / "out.txt");
     fs::remove(dir / "err.txt");
     return r;
   }
   std::string file(const std::string& name) const { return readFile(dir / name); }
   bool exists(const std::string& name) const { return fs::exists(dir / name); }
-
-  fs::path dir;
 };
 
 // What the console shows before the time line, the three files, for the

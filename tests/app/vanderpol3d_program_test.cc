@@ -3,8 +3,6 @@
 // each image must cover the true image and come within 0.1 grid units of
 // its hull before the outward rounding to whole cubes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -17,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/program_folder.h"
 #include "tests/dynsys/vanderpol_reference.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Cube = std::array<int, 3>;
+using programrun::readFile;
 
 // The program beside this test in the build tree, unless named.
 fs::path program() {
@@ -30,27 +30,17 @@ fs::path program() {
   return fs::read_symlink("/proc/self/exe").parent_path() / "../../app/veldra";
 }
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 struct Outcome {
   int status;
   std::string out;
 };
 
-class FlowMapProgram : public ::testing::Test {
+class FlowMapProgram : public programrun::FolderTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs::exists(program())) << program() << " is not built";
-    std::string pattern = (fs::temp_directory_path() / "veldra-flow-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    FolderTest::SetUp();
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   Outcome run(const std::string& mapSwitch, const std::vector<Cube>& S) const {
     std::ofstream s(dir / "s.cub");
@@ -59,10 +49,8 @@ class FlowMapProgram : public ::testing::Test {
     const std::string command =
         "cd '" + dir.string() + "' && '" + program().string() + "' " + mapSwitch + " s.cub q1 q2 f >out.txt 2>&1";
     const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1000, readFile(dir / "out.txt")};
+    return {programrun::exitStatus(raw), readFile(dir / "out.txt")};
   }
-
-  fs::path dir;
 };
 
 struct MapLine {

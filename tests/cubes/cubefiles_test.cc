@@ -11,6 +11,7 @@
 
 #include "cubes/lazycubemap.h"
 #include "cubes/pointregistry.h"
+#include "tests/cubes/cube_points.h"
 
 namespace tessel::homology {
 namespace {
@@ -19,19 +20,6 @@ namespace {
 // dimension of the point-number form is 2 once a 2-dimensional point exists.
 
 using cubeList = std::vector<std::vector<int>>;
-
-std::vector<int> coords(const cube& q) {
-  const std::int16_t* x = q.coordinates();
-  return std::vector<int>(x, x + q.dimension());
-}
-
-cubeList listOf(const numberedSet<cube>& s) {
-  cubeList l;
-  for (int i = 0; i < s.count; ++i) l.push_back(coords(s[i]));
-  return l;
-}
-
-cube cubeAt(std::vector<std::int16_t> x) { return cube(x.data(), static_cast<int>(x.size())); }
 
 struct readResult {
   cubeList cubes;
@@ -47,7 +35,7 @@ readResult readText(const std::string& text) {
   } catch (const char* msg) {
     r.error = msg;
   }
-  r.cubes = listOf(s);
+  r.cubes = pointsOf(s);
   return r;
 }
 
@@ -229,7 +217,7 @@ TEST(ReadCubeList, EnclosedListsEndAtThePartner) {
   std::istringstream in("{ (1,2) [3 4], <5 6> } (7,8)");
   numberedSet<cube> s;
   readCubeList(in, s, true);
-  EXPECT_EQ(listOf(s), (cubeList{{1, 2}, {3, 4}, {5, 6}}));
+  EXPECT_EQ(pointsOf(s), (cubeList{{1, 2}, {3, 4}, {5, 6}}));
   EXPECT_EQ(in.peek(), ' ');
 
   numberedSet<cube> t;
@@ -279,7 +267,7 @@ TEST(WriteCubeList, StatisticsLineOfASetThatHashed) {
   std::istringstream in(text);
   numberedSet<cube> back;
   readCubeSet(in, back);
-  EXPECT_EQ(listOf(back), listOf(s));
+  EXPECT_EQ(pointsOf(back), pointsOf(s));
 }
 
 int mapBox(const std::int16_t*, double* left, double* right) {
@@ -317,7 +305,7 @@ TEST(CubeFiles, RandomSetsSurviveAWriteAndARead) {
       std::vector<std::int16_t> x(2 + random() % 4);
       for (auto& v : x) v = static_cast<std::int16_t>(trial % 2 ? any(random) : near(random));
       if (i % 17 == 0) x[0] = i % 2 ? -32768 : 32767;
-      s.include(cubeAt(x));
+      s.include(cube(x.data(), static_cast<int>(x.size())));
     }
     std::istringstream file(written(s));
     numberedSet<cube> back;
@@ -328,7 +316,7 @@ TEST(CubeFiles, RandomSetsSurviveAWriteAndARead) {
     std::istringstream braces(written(s, 1));
     numberedSet<cube> fromBraces;
     readCubeList(braces, fromBraces, true);
-    ASSERT_EQ(listOf(fromBraces), listOf(s));
+    ASSERT_EQ(pointsOf(fromBraces), pointsOf(s));
   }
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "cubes/channels.h"
+#include "tests/cubes/channel_capture.h"
+#include "tests/cubes/cube_points.h"
 #include "tests/cubes/indexpair_model.h"
 
 namespace tessel::homology {
@@ -57,45 +59,13 @@ int fakeBox1(const std::int16_t* c, double* left, double* right) {
   return 0;
 }
 
-cube cubeAt(const Point& p) {
-  std::vector<std::int16_t> c(p.begin(), p.end());
-  return cube(c.data(), static_cast<int>(c.size()));
-}
-
-numberedSet<cube> setOf(const std::vector<Point>& points) {
-  numberedSet<cube> s;
-  for (const Point& p : points) s.include(cubeAt(p));
-  return s;
-}
-
-std::vector<Point> pointsOf(const numberedSet<cube>& s) {
-  std::vector<Point> points;
-  for (int i = 0; i < s.count; ++i) {
-    const std::int16_t* c = s[i].coordinates();
-    points.emplace_back(c, c + s[i].dimension());
-  }
-  return points;
-}
-
 CubeBox to(const Point& p) { return {p, p}; }
 
 class IndexPair : public ::testing::Test {
  protected:
-  void SetUp() override {
-    savedMsg_ = msgOut.console;
-    savedCon_ = conOut.console;
-    msgOut.console = &msg;
-    conOut.console = &con;
-  }
-  void TearDown() override {
-    msgOut.console = savedMsg_;
-    conOut.console = savedCon_;
-  }
-  std::ostringstream msg, con;
-
- private:
-  std::ostream* savedMsg_ = nullptr;
-  std::ostream* savedCon_ = nullptr;
+  capturedChannel msgCapture{msgOut}, conCapture{conOut};
+  std::ostringstream& msg = msgCapture.text;
+  std::ostringstream& con = conCapture.text;
 };
 
 TEST_F(IndexPair, GrowthOnHandMadeMaps) {

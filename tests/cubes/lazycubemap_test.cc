@@ -9,6 +9,7 @@
 
 #include "cubes/cell.h"
 #include "cubes/pointregistry.h"
+#include "tests/cubes/cube_points.h"
 #include "tests/cubes/thrown_text.h"
 
 namespace tessel::homology {
@@ -84,13 +85,6 @@ struct fakeBox {
     fail = false;
   }
 };
-
-std::vector<int> coords(const cube& q) {
-  const std::int16_t* x = q.coordinates();
-  return std::vector<int>(x, x + q.dimension());
-}
-
-cube cubeAt(std::vector<std::int16_t> x) { return cube(x.data(), static_cast<int>(x.size())); }
 
 TEST(LazyCubeMap, RoundsTheBoxOutwardAndComputesEachImageOnce) {
   lazyCubeMap F(fakeBox::function);

@@ -12,6 +12,7 @@
 #include "cubes/cell.h"
 #include "cubes/channels.h"
 #include "cubes/cube.h"
+#include "tests/cubes/channel_capture.h"
 #include "tests/cubes/thrown_text.h"
 
 namespace tessel::homology {
@@ -365,15 +366,9 @@ TEST(NumberedSet, TablesOfSets) {
 // Runs f with msgOut writing into a string, and returns what it wrote.
 template <class F>
 std::string msgOutText(F f) {
-  std::ostringstream text;
-  std::ostream* saved = msgOut.console;
-  const bool show = msgOut.show;
-  msgOut.console = &text;
-  msgOut.show = true;
+  capturedChannel messages(msgOut);
   f();
-  msgOut.console = saved;
-  msgOut.show = show;
-  return text.str();
+  return messages.text.str();
 }
 
 TEST(NumberedSet, StatisticsLine) {

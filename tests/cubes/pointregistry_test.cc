@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cubes/channels.h"
+#include "tests/cubes/channel_capture.h"
 #include "tests/cubes/thrown_text.h"
 
 // The registries are process-wide: every test below works in a dimension
@@ -159,15 +159,13 @@ TEST(PointRegistry, GrowthReportedUnlessQuiet) {
   pointRegistry& reg = registryOf(d);
   EXPECT_EQ(reg.quiet, 1);
   reg.quiet = 0;
-  std::ostringstream text;
-  std::ostream* saved = msgOut.console;
-  const bool show = msgOut.show;
-  msgOut.console = &text;
-  msgOut.show = true;
-  for (int k = 0; k < 1027; ++k) registerPoint(pointNo(k, d).data(), d);
-  msgOut.console = saved;
-  msgOut.show = show;
-  EXPECT_EQ(text.str(),
+  std::string text;
+  {
+    capturedChannel messages(msgOut);
+    for (int k = 0; k < 1027; ++k) registerPoint(pointNo(k, d).data(), d);
+    text = messages.text.str();
+  }
+  EXPECT_EQ(text,
             "(Using a hashing table for 1231 points.)\n"
             "(Changing the hashing table from 1231 to 2203 at 1026 points) points.)\n");
 }

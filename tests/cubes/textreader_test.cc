@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "cubes/channels.h"
+#include "tests/cubes/channel_capture.h"
 
 namespace th = tessel::homology;
 
@@ -112,13 +113,8 @@ TEST(TextReader, ReadWord) {
 
 class ExpectText : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = th::msgOut.console;
-    th::msgOut.console = &messages_;
-  }
-  void TearDown() override { th::msgOut.console = saved_; }
-  std::ostringstream messages_;
-  std::ostream* saved_ = nullptr;
+  th::capturedChannel capture_{th::msgOut};
+  std::ostringstream& messages_ = capture_.text;
 };
 
 TEST_F(ExpectText, Matches) {
