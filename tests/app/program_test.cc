@@ -161,20 +161,12 @@ Expected expectedRun(const std::vector<Point>& cubes, const std::string& sName, 
   OrderedSet q1, q2;
   if (isolation) {
     const indexpairmodel::IsolationRun r = indexpairmodel::isolation(F, S);
-    e.console += "Starting with " + std::to_string(S.size()) + " cubes in S_0, " +
-                 std::to_string(r.startN) + " cubes in N.\n";
-    for (std::size_t k = 0; k < r.rounds.size(); ++k)
-      e.console += std::string(k ? "Set N := o(S). " : "") + "S := Inv(N)... (computing)" +
-                   std::string(11, '\b') + std::to_string(r.rounds[k].first) + " cubes; o(S) has " +
-                   std::to_string(r.rounds[k].second) + " cubes.\n";
+    e.console += indexpairmodel::isolationMessages(S.size(), r, true);
     q1 = r.q1;
     q2 = r.q2;
   } else {
     const indexpairmodel::GrowthRun r = indexpairmodel::growth(F, S);
-    e.console += "Computing the map on Q1 (" + std::to_string(S.size()) + " cubes)... " +
-                 std::to_string(r.firstAdded) +
-                 " cubes added to Q2.\nIncreasing Q1 and Q2 until F(Q2) is disjoint from Q1... " +
-                 indexpairmodel::progressText(r.visits) + std::to_string(r.visits) + " analyzed.\n";
+    e.console += indexpairmodel::growthMessages(S.size(), r, true);
     q1 = r.q1;
     q2 = r.q2;
   }

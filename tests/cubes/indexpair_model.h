@@ -213,4 +213,29 @@ inline std::string progressText(long visits) {
   return text;
 }
 
+// What the console shows for one round of the isolation algorithm before
+// the round's counts overwrite it.
+inline std::string computingText() { return "(computing)" + std::string(11, '\b'); }
+
+// The messages of a growth run from S of sCount cubes; merged puts the
+// console's progress counter where it appears between them.
+inline std::string growthMessages(std::size_t sCount, const GrowthRun& r, bool merged) {
+  return "Computing the map on Q1 (" + std::to_string(sCount) + " cubes)... " +
+         std::to_string(r.firstAdded) +
+         " cubes added to Q2.\nIncreasing Q1 and Q2 until F(Q2) is disjoint from Q1... " +
+         (merged ? progressText(r.visits) : "") + std::to_string(r.visits) + " analyzed.\n";
+}
+
+// The messages of an isolation run from S_0 of sCount cubes; merged puts
+// the console's text of each round where it appears between them.
+inline std::string isolationMessages(std::size_t sCount, const IsolationRun& r, bool merged) {
+  std::string text = "Starting with " + std::to_string(sCount) + " cubes in S_0, " +
+                     std::to_string(r.startN) + " cubes in N.\n";
+  for (std::size_t k = 0; k < r.rounds.size(); ++k)
+    text += std::string(k ? "Set N := o(S). " : "") + "S := Inv(N)... " +
+            (merged ? computingText() : "") + std::to_string(r.rounds[k].first) +
+            " cubes; o(S) has " + std::to_string(r.rounds[k].second) + " cubes.\n";
+  return text;
+}
+
 }  // namespace indexpairmodel

@@ -241,11 +241,7 @@ TEST_F(IndexPair, BothAlgorithmsAgreeWithAModelOnRandomMaps) {
       EXPECT_EQ(pointsOf(F.domain), model.domain.items);
       for (int i = 0; i < F.domain.count; ++i)
         EXPECT_EQ(pointsOf(F.imageOfNumber(i)), model.images[i]);
-      EXPECT_EQ(msg.str(), "Computing the map on Q1 (" + std::to_string(S0.size()) + " cubes)... " +
-                               std::to_string(r.firstAdded) +
-                               " cubes added to Q2.\nIncreasing Q1 and Q2 until F(Q2) is disjoint "
-                               "from Q1... " +
-                               std::to_string(r.visits) + " analyzed.\n");
+      EXPECT_EQ(msg.str(), indexpairmodel::growthMessages(S0.size(), r, false));
       EXPECT_EQ(con.str(), indexpairmodel::progressText(r.visits));
       passes += r.visits > static_cast<long>(r.firstAdded);
     }
@@ -260,16 +256,9 @@ TEST_F(IndexPair, BothAlgorithmsAgreeWithAModelOnRandomMaps) {
       EXPECT_EQ(pointsOf(Q1), r.q1.items);
       EXPECT_EQ(pointsOf(Q2), r.q2.items);
       EXPECT_EQ(pointsOf(F.domain), model.domain.items);
-      std::string text = "Starting with " + std::to_string(S0.size()) + " cubes in S_0, " +
-                         std::to_string(r.startN) + " cubes in N.\n";
       std::string console;
-      for (std::size_t k = 0; k < r.rounds.size(); ++k) {
-        if (k) text += "Set N := o(S). ";
-        text += "S := Inv(N)... " + std::to_string(r.rounds[k].first) + " cubes; o(S) has " +
-                std::to_string(r.rounds[k].second) + " cubes.\n";
-        console += "(computing)" + std::string(11, '\b');
-      }
-      EXPECT_EQ(msg.str(), text);
+      for (std::size_t k = 0; k < r.rounds.size(); ++k) console += indexpairmodel::computingText();
+      EXPECT_EQ(msg.str(), indexpairmodel::isolationMessages(S0.size(), r, false));
       EXPECT_EQ(con.str(), console);
       rounds += r.rounds.size() > 1;
       exits += r.q2.size() > 0;
