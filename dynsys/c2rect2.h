@@ -297,7 +297,10 @@ void C2rect2<MatrixT>::advanceInto(SystemType& system, C2rect2& result) const {
   VectorType y = system.imageAt(x);
   split(y, rest);
   rest += rv;
-  system.secondOrderImage(S, J, L2);
+  // The mean-value form of the value about x needs the derivative on the
+  // segments from x to the points of S; x lies outside S when C r0 + B r
+  // misses 0.
+  system.secondOrderImage(hull(S, x), J, L2);
 
   if (&result != this) {
     // What a step keeps, so that result becomes the image of this set.

@@ -93,7 +93,9 @@ class Rect2Set : public C0set<MatrixT> {
     VectorType y = system.imageAt(m_x);
     split(y, rest);
     rest += system.remainderOver(S);
-    const MatrixType J = system.derivativeOver(S);
+    // The mean-value form about x needs the derivative on the segments from
+    // x to the points of S; x lies outside S when C r0 + B r misses 0.
+    const MatrixType J = system.derivativeOver(hull(S, m_x));
     result.m_C = J * m_C;
     split(result.m_C, Crest);
     rest += Crest * m_r0;

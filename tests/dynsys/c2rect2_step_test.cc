@@ -4,6 +4,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "c2rect2_checks.h"
 #include "dynsys/c2rect2.h"
@@ -262,6 +263,44 @@ TEST(C2rect2Step, AdvanceIntoAnotherSetGivesTheSameImage) {
   EXPECT_TRUE(sameSet(s, before));
   EXPECT_NE(dynamic_cast<MaxLNormType*>(result.usedNorm()), nullptr);
   EXPECT_NE(result.usedNorm(), s.usedNorm());
+}
+
+// Remainders that miss 0 carry the set away from its base point, and a
+// set may start so: the mean-value form of the value's step then needs the
+// derivative between the base point and the set. The map is
+// x0 -> 1/4 + x0/2 + x0^2/2, the constant reported as remainder; the
+// exact orbits are followed with their first and second derivatives.
+TEST(C2rect2Step, SetsBesideTheirBasePointAreFollowed) {
+  const MaxLNormType norm;
+  QuadraticSystem system;
+  system.poly.A[0][0] = 0.5, system.poly.A[1][1] = 1, system.poly.A[2][2] = 1;
+  system.poly.setSecond(0, 0, 0, 1);
+  system.remainder.b[0] = 0.25;
+  struct Case {
+    IVector r0;
+    std::vector<double> starts;  // first coordinates of points of the set
+  };
+  const Case cases[] = {{IVector(), {0}}, {IVector(Interval(0.5, 1), Interval(0), Interval(0)), {0.5, 0.75, 1}}};
+  for (const Case& c : cases) {
+    for (double factor : {20.0, 0.0}) {
+      Set s(IVector(), c.r0, &norm, factor);
+      std::vector<ExactOrbit> orbits;
+      for (double x0 : c.starts) orbits.emplace_back(system, ExactOrbit::Q3{q(x0), 0, 0});
+      for (int step = 1; step <= 4; ++step) {
+        s.advance(system);
+        const IVector box = s.enclosingBox();
+        const IMatrix jac = s.enclosingDerivative();
+        for (ExactOrbit& o : orbits) {
+          o.step();
+          for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(contains(box[i], o.x()[i])) << factor << " step " << step << " x" << i;
+            EXPECT_TRUE(contains(jac[i][i], o.J()[i][i])) << factor << " step " << step << " D" << i << i;
+          }
+          EXPECT_TRUE(contains(s.secondDerivativeEntry(0, 0, 0), o.H(0, 0, 0))) << factor << " step " << step;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "numerics/intervals/interval.h"
 #include "numerics/linalg/matrix.h"
 #include "numerics/linalg/vector.h"
+#include "quadratic_system.h"
 
 namespace {
 
@@ -371,6 +372,38 @@ TEST(Rect2Set, RotationFlowStaysInside) {
   // A rotated box: the hull of the true image grows by at most sqrt(2).
   EXPECT_LT(box[0].right() - box[0].left(), 0.2);
   EXPECT_LT(box[1].right() - box[1].left(), 0.2);
+}
+
+// Remainders that miss 0 carry the set away from its base point, and a set
+// may be made so: the mean-value form of a step then needs the derivative
+// between the base point and the set, not only over the set. The map is
+// x0 -> 1/4 + x0/2 + x0^2/2, the constant reported as remainder.
+TEST(Rect2Set, SetsBesideTheirBasePointAreFollowed) {
+  c2test::QuadraticSystem f;
+  f.poly.A[0][0] = 0.5, f.poly.A[1][1] = 1, f.poly.A[2][2] = 1;
+  f.poly.setSecond(0, 0, 0, 1);
+  f.remainder.b[0] = 0.25;
+  struct Case {
+    Rect2Set set;
+    std::vector<double> starts;  // first coordinates of points of the set
+  };
+  std::vector<Case> cases{
+      {Rect2Set(point(0, 0, 0)), {0}},
+      {Rect2Set(point(0, 0, 0), identity, IVector(), identity, IVector(Interval(0.5, 1), Interval(0), Interval(0))),
+       {0.5, 0.75, 1}},
+  };
+  for (Case& c : cases) {
+    std::vector<c2test::ExactOrbit> orbits;
+    for (double x0 : c.starts) orbits.emplace_back(f, Q3{mpq_class(x0), 0, 0});
+    for (int step = 1; step <= 4; ++step) {
+      c.set.advance(f);
+      const IVector box = c.set.enclosingBox();
+      for (c2test::ExactOrbit& o : orbits) {
+        o.step();
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(contains(box[i], o.x()[i])) << "step " << step << ": " << i;
+      }
+    }
+  }
 }
 
 }  // namespace
