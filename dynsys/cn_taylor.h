@@ -15,13 +15,13 @@
 // time 0).
 #pragma once
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include "dynsys/basic_cn_taylor.h"
 #include "dynsys/dynsys.h"
 #include "dynsys/growth_bound.h"
+#include "dynsys/step_enclosure.h"
 #include "dynsys/taylor_exception.h"
 #include "formulas/c2_coeff.h"
 #include "formulas/cn_coeff.h"
@@ -63,55 +63,22 @@ class CnTaylor : public BasicCnTaylor<MapT>, public CnDynSys<typename MapT::Matr
 
   // ---- First order.
 
-  // Coordinates at or beyond the dimension of f are searched for nothing
-  // and left [0,0].
+  // The a-priori enclosure search of aPrioriEnclosure over the value trees
+  // of f; coordinates at or beyond the dimension of f are searched for
+  // nothing.
   VectorType findEnclosure(const VectorType& x, int* found) const override {
-    const int m = this->dimension();
-    const ScalarType T = ScalarType(-0.2, 1.2) * this->m_step;
-    const ScalarType H = ScalarType(0.0, 1.0) * this->m_step;
-    VectorType Y;
-    *found = 0;
-    VectorType small;
-    for (int i = 0; i < m; ++i) small[i] = ScalarType(-1.0, 1.0) * 1e-15;
-    VectorType Z = x + T * this->m_vectorField(x, 0);
-    Z = Z + small;
-    for (int k = 0; k < maxEnclosureRounds && *found == 0; ++k) {
-      Y = x + H * this->m_vectorField(Z, 0);
-      *found = 1;
-      for (int i = 0; i < m; ++i) {
-        if (Z[i].left() < Y[i].left() && Y[i].right() < Z[i].right()) continue;
-        *found = 0;
-        ScalarType mid, radius;
-        Y[i].split(mid, radius);
-        Z[i] = mid + ScalarType(1.5) * radius;
-      }
-    }
-    if (*found == 0) {
-      throw TaylorException<VectorType>("CnTaylor error: cannot find enclosure guaranteeing bounds", x,
-                                        this->m_step);
-    }
-    return Y;
+    return aPrioriEnclosure(this->m_vectorField, x, this->m_step, this->dimension(), found,
+                            "CnTaylor error: cannot find enclosure guaranteeing bounds");
   }
 
   // D(t) = I + integral of Df(x(s)) D(s) ds with every entry of D(s) within
-  // exp(t l), l the logarithmic norm of Df over Z; each entry is kept
-  // within that bound too.
+  // exp(t l), l the logarithmic norm of Df over Z (of -Df for times before
+  // 0); each entry is kept within that bound too.
   MatrixType derivativeEnclosure(const VectorType& Z, const NormType& norm) const override {
-    const int m = this->dimension();
     const MatrixType Df = this->m_vectorField[Z];
     m_logNormBound = norm.matrixNorm(Df).right();
-    const ScalarType H = ScalarType(0.0, 1.0) * this->m_step;
-    const ScalarType E = exp(H * m_logNormBound);
-    const ScalarType e = ScalarType(-1.0, 1.0) * E;
-    MatrixType B;
-    B = e;
-    MatrixType W = MatrixType::unitMatrix(m) + (H * Df) * B;
-    for (int r = 0; r < m; ++r) {
-      for (int s = 0; s < m; ++s) {
-        W[r][s] = ScalarType(std::max(W[r][s].left(), e.left()), std::min(W[r][s].right(), e.right()));
-      }
-    }
-    return W;
+    m_backwardLogNormBound = backwardLogNormBound(norm, Df, this->m_step);
+    return flowDerivativeEnclosure(Df, m_logNormBound, m_backwardLogNormBound, this->m_step, this->dimension());
   }
 
   // The Taylor polynomial of degree N - 1 (the order) at x.
@@ -195,7 +162,9 @@ class CnTaylor : public BasicCnTaylor<MapT>, public CnDynSys<typename MapT::Matr
                                  C2CoeffType& H) const override {
     requireSecondOrder(H);
     const int m = this->dimension();
-    const double l = norm.matrixNorm(this->m_vectorField[Z]).right();
+    const MatrixType Df = this->m_vectorField[Z];
+    const double l = norm.matrixNorm(Df).right();
+    const double lBackward = backwardLogNormBound(norm, Df, this->m_step);
     C2CoeffType F2(m);
     this->m_vectorField.secondDerivatives(Z, F2);
     for (int j = 0; j < m; ++j) {
@@ -206,7 +175,7 @@ class CnTaylor : public BasicCnTaylor<MapT>, public CnDynSys<typename MapT::Matr
             for (int q = 0; q < m; ++q) g[i] += (F2(i, p, q) * J[q][k]) * J[p][j];
           }
         }
-        const ScalarType bound = growthBound(norm.vectorNorm(g).right(), l, this->m_step);
+        const ScalarType bound = growthBound(norm.vectorNorm(g).right(), l, lBackward, this->m_step);
         for (int i = 0; i < m; ++i) H(i, j, k) = bound;
       }
     }
@@ -333,7 +302,7 @@ class CnTaylor : public BasicCnTaylor<MapT>, public CnDynSys<typename MapT::Matr
       for (int& v : alpha) v = 0;
       do {
         const double c = compositionValueNorm(alpha, norm).right();
-        const ScalarType bound = growthBound(c, m_logNormBound, this->m_step);
+        const ScalarType bound = growthBound(c, m_logNormBound, m_backwardLogNormBound, this->m_step);
         for (int i = 0; i < this->dimension(); ++i) this->at(this->m_solutionNodes, i, alpha)->m_coefficients[0] = bound;
       } while (this->m_solutionNodes.nextMultipointer(alpha));
     }
@@ -353,7 +322,10 @@ class CnTaylor : public BasicCnTaylor<MapT>, public CnDynSys<typename MapT::Matr
   }
 
  private:
-  static constexpr int maxEnclosureRounds = 10;
+  // The logarithmic-norm bound of -Df over the same enclosure, for steps
+  // that reach back in time (0 for the others); also written by
+  // derivativeEnclosure.
+  mutable double m_backwardLogNormBound = 0.0;
 
   ScalarType stepPower() const { return pow(this->m_step, this->m_numCoefficients); }
 

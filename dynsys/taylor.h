@@ -5,11 +5,11 @@
 // guess until the Picard operator maps it strictly inside itself.
 #pragma once
 
-#include <algorithm>
 #include <string>
 
 #include "dynsys/basic_taylor.h"
 #include "dynsys/dynsys.h"
+#include "dynsys/step_enclosure.h"
 #include "dynsys/taylor_exception.h"
 #include "numerics/intervals/interval.h"
 #include "numerics/linalg/matrix.h"
@@ -71,64 +71,21 @@ class Taylor : public virtual C1DynSys<typename MapT::MatrixType>, public virtua
   }
 
   // D(t) = I + integral of Df(x(s)) D(s) ds, every entry of D(s) bounded by
-  // exp(t L) with L the logarithmic norm of Df over Z; each entry is also
-  // kept within that bound.
+  // exp(t L) with L the logarithmic norm of Df over Z (of -Df for times
+  // before 0); each entry is also kept within that bound.
   MatrixType derivativeEnclosure(const VectorType& Z, const NormType& n) const override {
     const MatrixType A = this->m_vectorField[Z];
-    const ScalarType l = n.matrixNorm(A);
-    const ScalarType L(l.right(), l.right());
-    const ScalarType H = ScalarType(0.0, 1.0) * this->m_step;
-    const ScalarType E = exp(H * L);
-    const ScalarType e = ScalarType(-1.0, 1.0) * E;
-    MatrixType B;
-    B = e;
-    const int d = this->m_dimension;
-    MatrixType W = MatrixType::unitMatrix(d) + (H * A) * B;
-    for (int r = 0; r < d; ++r) {
-      for (int s = 0; s < d; ++s) {
-        W[r][s] = ScalarType(std::max(W[r][s].left(), e.left()), std::min(W[r][s].right(), e.right()));
-      }
-    }
-    return W;
+    const double l = n.matrixNorm(A).right();
+    return flowDerivativeEnclosure(A, l, backwardLogNormBound(n, A, this->m_step), this->m_step, this->m_dimension);
   }
 
-  // Z starts as x + [-0.2, 1.2] h f(x), widened by 1e-15; each round takes
-  // Y = x + [0, h] f(Z) and rebuilds, 1.5 times as wide about Y's midpoint,
-  // every coordinate of Z that does not hold Y strictly inside. Y is then an
-  // enclosure once all coordinates pass in one round; ten rounds at most.
+  // The a-priori enclosure search of aPrioriEnclosure over the field.
   VectorType findEnclosure(const VectorType& x, int* found) const override {
-    const int d = this->m_dimension;
-    const ScalarType T = ScalarType(-0.2, 1.2) * this->m_step;
-    VectorType Y;
-    const ScalarType H = ScalarType(0.0, 1.0) * this->m_step;
-    *found = 0;
-    int k = 0;
-    VectorType small;
-    for (int i = 0; i < d; ++i) small[i] = ScalarType(-1.0, 1.0) * 1e-15;
-    VectorType Z = x + T * this->m_vectorField(x, 0);
-    Z = Z + small;
-    while (k < maxRounds && *found == 0) {
-      ++k;
-      Y = x + H * this->m_vectorField(Z, 0);
-      *found = 1;
-      for (int i = 0; i < d; ++i) {
-        if (Z[i].left() < Y[i].left() && Y[i].right() < Z[i].right()) continue;
-        *found = 0;
-        ScalarType m, radius;
-        Y[i].split(m, radius);
-        Z[i] = m + ScalarType(1.5) * radius;
-      }
-    }
-    if (*found == 0) {
-      throw TaylorException<VectorType>("Taylor error: cannot find enclosure guaranteeing bounds", x,
-                                        this->m_step);
-    }
-    return Y;
+    return aPrioriEnclosure(this->m_vectorField, x, this->m_step, this->m_dimension, found,
+                            "Taylor error: cannot find enclosure guaranteeing bounds");
   }
 
  private:
-  static constexpr int maxRounds = 10;
-
   ScalarType powerOfStep() const { return pow(this->m_step, this->m_order + 1); }
 };
 

@@ -123,6 +123,35 @@ TEST(CnTaylorRankTwo, JetsEncloseTheFlowAndItsDerivativesOverTheStep) {
   }
 }
 
+// A step back in time from negative starts, where the flow moves away
+// from 0 and its derivatives grow: the enclosures over the step rest on the
+// logarithmic norm of -Df.
+TEST(CnTaylorRankTwo, BackwardStepEnclosesTheDerivativesOverTheStep) {
+  const mpq_class back(-1, 16);
+  const CnTaylor t("1", order, Interval(back.get_d()));
+  const IVector start(Interval(-0.515625, -0.5), Interval(0.0), Interval(0.0));
+  const std::vector<mpq_class> ys{mpq_class(-33, 64), mpq_class(-1, 2)};
+  const std::vector<mpq_class> steps{mpq_class(0), back / 3, back / 2, back};
+  for (const auto& norm : norms()) {
+    SCOPED_TRACE(norm->label());
+    int found = 0;
+    const IVector Z = t.findEnclosure(start, &found);
+    const IMatrix J = t.derivativeEnclosure(Z, *norm);
+    C2Coeff H(1);
+    t.secondDerivativeEnclosure(Z, J, *norm, H);
+    Jet E(1, 2);
+    t.higherDerivativeEnclosure(start, E, *norm);
+    for (const mpq_class& y : ys) {
+      for (const mpq_class& s : steps) {
+        EXPECT_TRUE(holds(Z[0], flow(0, y, s)));
+        EXPECT_TRUE(holds(J[0][0], flow(1, y, s)));
+        EXPECT_TRUE(holds(H(0, 0, 0), flow(2, y, s)));
+        for (int level = 0; level <= 2; ++level) EXPECT_TRUE(holds(E.m_elements[level], flow(level, y, s))) << level;
+      }
+    }
+  }
+}
+
 // No inhomogeneous term without first derivatives; and a vanishing
 // logarithmic norm gives the bound c h.
 TEST(CnTaylorRankTwo, GrowthBoundCasesOfTheSecondDerivativeEnclosure) {

@@ -11,6 +11,7 @@
 #include "cn_series_oracle.h"
 #include "dynsys/dynsys.h"
 #include "dynsys/taylor.h"
+#include "flow_oracle.h"
 #include "formulas/cn_map.h"
 #include "formulas/map.h"
 #include "numerics/intervals/interval.h"
@@ -195,6 +196,35 @@ TEST(CnTaylorFirstOrder, DerivativeEnclosureStaysWithinTheExponentialBound) {
       EXPECT_LE(J[i][j].right(), bound);
       const double exact = i == j ? 1.0 : 0.0;
       EXPECT_TRUE(J[i][j].left() <= exact && exact <= J[i][j].right()) << i << j;
+    }
+  }
+}
+
+// A step back in time, h < 0: x' = x, y' = -y, z' = 0 has the derivative
+// diag(e^t, e^-t, 1) at the times t of [h, 0], where the norm of D grows
+// with the logarithmic norm of -Df, not of Df. Both integrators.
+TEST(CnTaylorFirstOrder, BackwardStepEnclosesTheDerivativeOfTheFlow) {
+  using flowtest::Real;
+  const char* const text = "var:x,y,z;fun:x,-y,0;";
+  const double h = -0.0625;
+  const CnTaylor cn(text, 3, Interval(h));
+  const Taylor taylor(text, 3, Interval(h));
+  const IVector x(Interval(1.0, 1.25), Interval(-0.5, 0.5), Interval(2.0));
+  const std::shared_ptr<NormType> norms[] = {std::make_shared<MaxLNorm<IVector, IMatrix>>(),
+                                             std::make_shared<SumLNorm<IVector, IMatrix>>(),
+                                             std::make_shared<EuclLNorm<IVector, IMatrix>>()};
+  for (const auto& norm : norms) {
+    for (const rigo::dynsys::C1DynSys<IMatrix>* t : {static_cast<const rigo::dynsys::C1DynSys<IMatrix>*>(&cn),
+                                                     static_cast<const rigo::dynsys::C1DynSys<IMatrix>*>(&taylor)}) {
+      SCOPED_TRACE(norm->label() + (t == &cn ? "CnTaylor" : "Taylor"));
+      int found = 0;
+      const IMatrix J = t->derivativeEnclosure(t->findEnclosure(x, &found), *norm);
+      for (double s : {0.0, h / 2, h}) {
+        const Real diagonal[3] = {exp(Real(s)), exp(Real(-s)), Real(1)};
+        for (int i = 0; i < 3; ++i) {
+          for (int j = 0; j < 3; ++j) EXPECT_TRUE(flowtest::contains(J[i][j], i == j ? diagonal[i] : Real(0))) << s;
+        }
+      }
     }
   }
 }
