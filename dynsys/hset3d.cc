@@ -49,10 +49,32 @@ hSet3D::DVector midpoints(const hSet3D::IVector& v) {
   return hSet3D::DVector(m[0].left(), m[1].left(), m[2].left());
 }
 
-bool beyond(double x) { return x > 1 || x < -1; }
+// The comparisons of one local coordinate: for a box they hold for every
+// point of its interval.
+bool beyondRight(double x) { return x > 1; }
+bool beyondLeft(double x) { return x < -1; }
 bool within(double x) { return x > -1 && x < 1; }
-bool beyond(const rigo::Interval& x) { return x.left() > 1 || x.right() < -1; }
+bool beyondRight(const rigo::Interval& x) { return x.left() > 1; }
+bool beyondLeft(const rigo::Interval& x) { return x.right() < -1; }
 bool within(const rigo::Interval& x) { return x.left() > -1 && x.right() < 1; }
+template <typename T>
+bool beyond(const T& x) {
+  return beyondRight(x) || beyondLeft(x);
+}
+
+// The tests on local coordinates, the same for points and boxes.
+template <typename V>
+bool outside(const V& c) {
+  return beyond(c[0]) || beyond(c[1]) || beyond(c[2]);
+}
+template <typename V>
+bool inside(const V& c) {
+  return within(c[0]) && within(c[1]) && within(c[2]);
+}
+template <typename V>
+bool avoidsEntry(const V& c) {
+  return beyond(c[0]) || (within(c[1]) && within(c[2]));
+}
 
 }  // namespace
 
@@ -66,7 +88,9 @@ hSet3D::hSet3D(const DVector& centre, const DVector& u, const DVector& s1, const
   m_iS1 = IVector(s1);
   m_iS2 = IVector(s2);
   m_iBasis = IMatrix(m_basis);
-  for (int k = 0; k < vertexCount; ++k) m_iVertices[k] = IVector(m_vertices[k]);
+  // The interval sums contain the exact corners, which the double sums
+  // may miss; they are degenerate where the double sums are exact.
+  for (int k = 0; k < vertexCount; ++k) m_iVertices[k] = corner(k, m_iCentre, m_iU, m_iS1, m_iS2);
 }
 
 hSet3D::hSet3D(const IVector& centre, const IVector& u, const IVector& s1, const IVector& s2)
@@ -91,43 +115,18 @@ hSet3D::IVector hSet3D::localCoordinates(const IVector& box) const {
   return gaussElimination(m_iBasis, box - m_iCentre);
 }
 
-bool hSet3D::isOutside(const DVector& p) const {
-  const DVector c = localCoordinates(p);
-  return beyond(c[0]) || beyond(c[1]) || beyond(c[2]);
-}
-
-bool hSet3D::isInside(const DVector& p) const {
-  const DVector c = localCoordinates(p);
-  return within(c[0]) && within(c[1]) && within(c[2]);
-}
-
-bool hSet3D::avoidsEntrySide(const DVector& p) const {
-  const DVector c = localCoordinates(p);
-  return beyond(c[0]) || (within(c[1]) && within(c[2]));
-}
-
+bool hSet3D::isOutside(const DVector& p) const { return outside(localCoordinates(p)); }
+bool hSet3D::isInside(const DVector& p) const { return inside(localCoordinates(p)); }
+bool hSet3D::avoidsEntrySide(const DVector& p) const { return avoidsEntry(localCoordinates(p)); }
 bool hSet3D::isBeyondExit(const DVector& p) const { return beyond(localCoordinates(p)[0]); }
-
-bool hSet3D::isOutside(const IVector& b) const {
-  const IVector x = localCoordinates(b);
-  return beyond(x[0]) || beyond(x[1]) || beyond(x[2]);
-}
-
-bool hSet3D::isInside(const IVector& b) const {
-  const IVector x = localCoordinates(b);
-  return within(x[0]) && within(x[1]) && within(x[2]);
-}
-
-bool hSet3D::avoidsEntrySide(const IVector& b) const {
-  const IVector x = localCoordinates(b);
-  return beyond(x[0]) || (within(x[1]) && within(x[2]));
-}
-
+bool hSet3D::isOutside(const IVector& b) const { return outside(localCoordinates(b)); }
+bool hSet3D::isInside(const IVector& b) const { return inside(localCoordinates(b)); }
+bool hSet3D::avoidsEntrySide(const IVector& b) const { return avoidsEntry(localCoordinates(b)); }
 bool hSet3D::isBeyondExit(const IVector& b) const { return beyond(localCoordinates(b)[0]); }
 
-bool hSet3D::isRightOfExit(const DVector& p) const { return localCoordinates(p)[0] > 1; }
-bool hSet3D::isLeftOfExit(const DVector& p) const { return localCoordinates(p)[0] < -1; }
-bool hSet3D::isRightOfExit(const IVector& b) const { return localCoordinates(b)[0].left() > 1; }
-bool hSet3D::isLeftOfExit(const IVector& b) const { return localCoordinates(b)[0].right() < -1; }
+bool hSet3D::isRightOfExit(const DVector& p) const { return beyondRight(localCoordinates(p)[0]); }
+bool hSet3D::isLeftOfExit(const DVector& p) const { return beyondLeft(localCoordinates(p)[0]); }
+bool hSet3D::isRightOfExit(const IVector& b) const { return beyondRight(localCoordinates(b)[0]); }
+bool hSet3D::isLeftOfExit(const IVector& b) const { return beyondLeft(localCoordinates(b)[0]); }
 
 }  // namespace rigo::covrel

@@ -131,6 +131,23 @@ TEST(HSet3D, CornersFollowTheFixedOrder) {
   EXPECT_EQ(set.iBasis()[2][2].left(), 4.0);
 }
 
+// Corners whose sums the doubles do not hold: the interval corners still
+// contain the exact ones, for double and interval edges alike.
+TEST(HSet3D, IntervalCornersContainTheExactCorners) {
+  const DVector c(0.1, -0.7, 1e8), u(0.3, 0.2, 1e-9), s1(-0.1, 0.45, 0.3), s2(1.0 / 3, 0.05, -1e-3);
+  const hSet3D sets[] = {hSet3D(c, u, s1, s2), hSet3D(IVector(c), IVector(u), IVector(s1), IVector(s2))};
+  const int signs[8][3] = {{1, 1, 1},   {1, 1, -1},   {1, -1, -1},  {1, -1, 1},
+                           {-1, 1, 1}, {-1, 1, -1}, {-1, -1, -1}, {-1, -1, 1}};
+  for (const hSet3D& set : sets) {
+    for (int k = 0; k < 8; ++k) {
+      for (int i = 0; i < 3; ++i) {
+        const mpq_class exact = q(c[i]) + signs[k][0] * q(u[i]) + signs[k][1] * q(s1[i]) + signs[k][2] * q(s2[i]);
+        EXPECT_TRUE(contains(set.iVertex(k)[i], exact)) << "corner " << k << ", " << i;
+      }
+    }
+  }
+}
+
 ::testing::AssertionResult throwsDependent(auto make) {
   try {
     make();
