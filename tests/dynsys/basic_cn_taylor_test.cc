@@ -15,6 +15,7 @@
 #include "numerics/intervals/interval.h"
 #include "numerics/linalg/matrix.h"
 #include "numerics/linalg/vector.h"
+#include "rational_oracle.h"
 
 using rigo::Interval;
 using rigo::dynsys::BasicCnTaylor;
@@ -25,7 +26,7 @@ using IMap = rigo::map::CnMap<IMatrix, 1>;
 using ICn = BasicCnTaylor<IMap>;
 using INode = rigo::map::Node<Interval>;
 using ICoeff = rigo::map::CnCoeff<Interval>;
-using cnoracle::holds;
+using dynsys_oracle::contains;
 using cnoracle::QMat;
 using cnoracle::QVec;
 
@@ -155,7 +156,7 @@ TEST(BasicCnTaylorGraph, CopyOfAMapHasItsOwnTreesAndTheIntegratorsOrder) {
   f.reset();
   const IVector y = t(point(start));
   const cnoracle::Solution s(cnoracle::vanderpol(), start, cnoracle::identity(), 5);
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(holds(y[i], cnoracle::polynomial(s.x[i], 5, h))) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(contains(y[i], cnoracle::polynomial(s.x[i], 5, h))) << i;
 }
 
 TEST(BasicCnTaylorGraph, NoNodeOutlivesItsIntegrator) {
@@ -216,8 +217,8 @@ TEST(BasicCnTaylorGraph, SetOrderResizesEveryNodeAndKeepsInitialData) {
   const IVector y = t(point(start), M);
   const cnoracle::Solution s(linear(), start, cnoracle::identity(), 7);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_TRUE(holds(y[i], cnoracle::polynomial(s.x[i], 7, h)));
-    for (int j = 0; j < 3; ++j) EXPECT_TRUE(holds(M[i][j], cnoracle::polynomial(s.V[i][j], 7, h)));
+    EXPECT_TRUE(contains(y[i], cnoracle::polynomial(s.x[i], 7, h)));
+    for (int j = 0; j < 3; ++j) EXPECT_TRUE(contains(M[i][j], cnoracle::polynomial(s.V[i][j], 7, h)));
   }
   // A refused order leaves the count as it was.
   EXPECT_THROW(t.setOrder(-3), std::out_of_range);
@@ -272,14 +273,14 @@ TEST(BasicCnTaylorStep, PolynomialsContainTheExactTaylorPolynomials) {
     for (int i = 0; i < 3; ++i) values.m_elements[i] = Interval(start[i].get_d());
     const IVector v = t(values);
     for (int i = 0; i < 3; ++i) {
-      EXPECT_TRUE(holds(y[i], cnoracle::polynomial(s.x[i], N, h)));
-      EXPECT_TRUE(holds(z[i], cnoracle::polynomial(s.x[i], N, h)));
-      EXPECT_TRUE(holds(w[i], cnoracle::polynomial(s.x[i], N - 1, h)));
-      EXPECT_TRUE(holds(v[i], cnoracle::polynomial(s.x[i], N - 1, h)));
-      EXPECT_TRUE(holds(values.m_elements[i], cnoracle::polynomial(s.x[i], N - 1, h)));
+      EXPECT_TRUE(contains(y[i], cnoracle::polynomial(s.x[i], N, h)));
+      EXPECT_TRUE(contains(z[i], cnoracle::polynomial(s.x[i], N, h)));
+      EXPECT_TRUE(contains(w[i], cnoracle::polynomial(s.x[i], N - 1, h)));
+      EXPECT_TRUE(contains(v[i], cnoracle::polynomial(s.x[i], N - 1, h)));
+      EXPECT_TRUE(contains(values.m_elements[i], cnoracle::polynomial(s.x[i], N - 1, h)));
       for (int j = 0; j < 3; ++j) {
-        EXPECT_TRUE(holds(M[i][j], cnoracle::polynomial(s.V[i][j], N, h)));
-        EXPECT_TRUE(holds(u.m_elements[u.position(i, mi({j}))], cnoracle::polynomial(s.V[i][j], N - 1, h)));
+        EXPECT_TRUE(contains(M[i][j], cnoracle::polynomial(s.V[i][j], N, h)));
+        EXPECT_TRUE(contains(u.m_elements[u.position(i, mi({j}))], cnoracle::polynomial(s.V[i][j], N - 1, h)));
       }
     }
   }
@@ -296,8 +297,8 @@ TEST(BasicCnTaylorStep, BoxImageContainsThePointImages) {
     for (int i = 0; i < 3; ++i) q[i] = mpq_class((corner >> i) & 1 ? box[i].right() : box[i].left());
     const cnoracle::Solution s(cnoracle::vanderpol(), q, cnoracle::identity(), 5);
     for (int i = 0; i < 3; ++i) {
-      EXPECT_TRUE(holds(y[i], cnoracle::polynomial(s.x[i], 5, h)));
-      for (int j = 0; j < 3; ++j) EXPECT_TRUE(holds(M[i][j], cnoracle::polynomial(s.V[i][j], 5, h)));
+      EXPECT_TRUE(contains(y[i], cnoracle::polynomial(s.x[i], 5, h)));
+      for (int j = 0; j < 3; ++j) EXPECT_TRUE(contains(M[i][j], cnoracle::polynomial(s.V[i][j], 5, h)));
     }
   }
 }
@@ -309,8 +310,8 @@ TEST(BasicCnTaylorStep, CoefficientsOfTheCompositionAndTimeDerivatives) {
   const auto& V = t.computeComposition(jetOf(start), 5);
   for (int k = 0; k <= 5; ++k) {
     for (int i = 0; i < 3; ++i) {
-      EXPECT_TRUE(holds(at(V, i, {})->m_coefficients[k], s.x[i][k])) << k;
-      for (int j = 0; j < 3; ++j) EXPECT_TRUE(holds(at(V, i, {j})->m_coefficients[k], s.V[i][j][k])) << k;
+      EXPECT_TRUE(contains(at(V, i, {})->m_coefficients[k], s.x[i][k])) << k;
+      for (int j = 0; j < 3; ++j) EXPECT_TRUE(contains(at(V, i, {j})->m_coefficients[k], s.V[i][j][k])) << k;
     }
   }
 
@@ -321,8 +322,8 @@ TEST(BasicCnTaylorStep, CoefficientsOfTheCompositionAndTimeDerivatives) {
   const cnoracle::SVec fx = cnoracle::quadratic().f(cnoracle::constant(1, start));
   const cnoracle::SMat dfx = cnoracle::quadratic().df(cnoracle::constant(1, start));
   for (int i = 0; i < 3; ++i) {
-    EXPECT_TRUE(holds(d.m_elements[d.position(i, mi({}))], fx[i][0]));
-    for (int j = 0; j < 3; ++j) EXPECT_TRUE(holds(d.m_elements[d.position(i, mi({j}))], dfx[i][j][0]));
+    EXPECT_TRUE(contains(d.m_elements[d.position(i, mi({}))], fx[i][0]));
+    for (int j = 0; j < 3; ++j) EXPECT_TRUE(contains(d.m_elements[d.position(i, mi({j}))], dfx[i][j][0]));
   }
 
   // No coefficient is written for n = 0.
@@ -370,7 +371,7 @@ TEST(BasicCnTaylorStep, RefusalsOfJetsOrdersAndLevelsTheGraphLacks) {
   // The refused jet was not loaded: the state still gives correct results.
   const IVector y = t(point(start));
   const cnoracle::Solution s(cnoracle::quadratic(), start, cnoracle::identity(), 4);
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(holds(y[i], cnoracle::polynomial(s.x[i], 4, h)));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(contains(y[i], cnoracle::polynomial(s.x[i], 4, h)));
 }
 
 TEST(BasicCnTaylorStep, DoubleInstantiationComputesTheSamePolynomial) {

@@ -8,18 +8,18 @@
 
 #include "c2rect2_checks.h"
 #include "dynsys/c2rect2.h"
+#include "interval_vectors.h"
 #include "quadratic_system.h"
 #include "rational_oracle.h"
 
 using namespace c2test;
 using dynsys_oracle::contains;
 using dynsys_oracle::q;
+using dynsys_test::uniform;
 
 namespace {
 
 using MaxLNormType = MaxLNorm<IVector, IMatrix>;
-
-IVector uniform(Interval v) { return IVector(v, v, v); }
 
 QuadraticSystem doubling() {
   QuadraticSystem s;

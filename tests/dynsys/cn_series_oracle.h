@@ -5,13 +5,10 @@
 #pragma once
 
 #include <gmpxx.h>
-#include <gtest/gtest.h>
 
 #include <array>
 #include <functional>
 #include <vector>
-
-#include "numerics/intervals/interval.h"
 
 namespace cnoracle {
 
@@ -92,11 +89,6 @@ inline mpq_class polynomial(const Series& s, int degree, const mpq_class& h) {
   mpq_class y = s[degree];
   for (int k = degree - 1; k >= 0; --k) y = y * h + s[k];
   return y;
-}
-
-inline ::testing::AssertionResult holds(const rigo::Interval& x, const mpq_class& v) {
-  if (mpq_class(x.left()) <= v && v <= mpq_class(x.right())) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "[" << x.left() << ", " << x.right() << "] misses " << v.get_d();
 }
 
 inline QMat identity() {

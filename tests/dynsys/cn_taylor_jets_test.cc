@@ -15,6 +15,7 @@
 #include "numerics/linalg/matrix.h"
 #include "numerics/linalg/norms.h"
 #include "numerics/linalg/vector.h"
+#include "rational_oracle.h"
 
 using rigo::Interval;
 using rigo::map::C2Coeff;
@@ -23,7 +24,7 @@ using IVector = Vector<Interval, 3>;
 using IMatrix = Matrix<Interval, 3, 3>;
 using CnTaylor = rigo::dynsys::CnTaylor<rigo::map::CnMap<IMatrix, 1>>;
 using Jet = rigo::map::CnCoeff<Interval>;
-using cnoracle::holds;
+using dynsys_oracle::contains;
 
 namespace {
 
@@ -159,7 +160,7 @@ TEST(CnTaylorJets, EvaluatedCompositionIsTheChainRuleOfFirstDerivatives) {
     for (int j = 0; j < 3; ++j) {
       mpq_class exact = 0;
       for (int p = 0; p < 3; ++p) exact += b[i][p] * a[p][j];
-      EXPECT_TRUE(holds(entry(out, i, {j}), exact)) << i << j;
+      EXPECT_TRUE(contains(entry(out, i, {j}), exact)) << i << j;
     }
   }
 

@@ -16,6 +16,7 @@
 #include "numerics/linalg/matrix.h"
 #include "numerics/linalg/norms.h"
 #include "numerics/linalg/vector.h"
+#include "rational_oracle.h"
 #include "square_field.h"
 
 using rigo::Interval;
@@ -25,7 +26,7 @@ using IMatrix = Matrix<Interval, 3, 3>;
 using CnTaylor = rigo::dynsys::CnTaylor<SquareFieldMap<IMatrix, 2>>;
 using Jet = rigo::map::CnCoeff<Interval>;
 using NormType = Norm<IVector, IMatrix>;
-using cnoracle::holds;
+using dynsys_oracle::contains;
 
 namespace {
 
@@ -89,13 +90,13 @@ TEST(CnTaylorRankTwo, SecondOrderStepEnclosesTheFlowAndItsDerivatives) {
     C2Coeff H(1);
     t.secondOrderImage(box, D, H);
     for (const mpq_class& y : corners) {
-      EXPECT_TRUE(holds(image[0], polynomial(0, y, order, h)));
-      EXPECT_TRUE(holds(D[0][0], polynomial(1, y, order, h)));
-      EXPECT_TRUE(holds(H(0, 0, 0), polynomial(2, y, order, h)));
-      EXPECT_TRUE(holds(image[0] + Rv[0], flow(0, y, h)));
-      EXPECT_TRUE(holds(D[0][0] + Rm[0][0], flow(1, y, h)));
-      EXPECT_TRUE(holds(H(0, 0, 0) + Rh(0, 0, 0), flow(2, y, h)));
-      for (const mpq_class& s : times) EXPECT_TRUE(holds(Henc(0, 0, 0), flow(2, y, s)));
+      EXPECT_TRUE(contains(image[0], polynomial(0, y, order, h)));
+      EXPECT_TRUE(contains(D[0][0], polynomial(1, y, order, h)));
+      EXPECT_TRUE(contains(H(0, 0, 0), polynomial(2, y, order, h)));
+      EXPECT_TRUE(contains(image[0] + Rv[0], flow(0, y, h)));
+      EXPECT_TRUE(contains(D[0][0] + Rm[0][0], flow(1, y, h)));
+      EXPECT_TRUE(contains(H(0, 0, 0) + Rh(0, 0, 0), flow(2, y, h)));
+      for (const mpq_class& s : times) EXPECT_TRUE(contains(Henc(0, 0, 0), flow(2, y, s)));
     }
   }
 }
@@ -115,9 +116,9 @@ TEST(CnTaylorRankTwo, JetsEncloseTheFlowAndItsDerivativesOverTheStep) {
     for (const mpq_class& y : corners) {
       for (int level = 0; level <= 2; ++level) {
         SCOPED_TRACE(level);
-        for (const mpq_class& s : times) EXPECT_TRUE(holds(E.m_elements[level], flow(level, y, s)));
-        EXPECT_TRUE(holds(P.m_elements[level], polynomial(level, y, order, h)));
-        EXPECT_TRUE(holds(P.m_elements[level] + R.m_elements[level], flow(level, y, h)));
+        for (const mpq_class& s : times) EXPECT_TRUE(contains(E.m_elements[level], flow(level, y, s)));
+        EXPECT_TRUE(contains(P.m_elements[level], polynomial(level, y, order, h)));
+        EXPECT_TRUE(contains(P.m_elements[level] + R.m_elements[level], flow(level, y, h)));
       }
     }
   }
@@ -143,10 +144,10 @@ TEST(CnTaylorRankTwo, BackwardStepEnclosesTheDerivativesOverTheStep) {
     t.higherDerivativeEnclosure(start, E, *norm);
     for (const mpq_class& y : ys) {
       for (const mpq_class& s : steps) {
-        EXPECT_TRUE(holds(Z[0], flow(0, y, s)));
-        EXPECT_TRUE(holds(J[0][0], flow(1, y, s)));
-        EXPECT_TRUE(holds(H(0, 0, 0), flow(2, y, s)));
-        for (int level = 0; level <= 2; ++level) EXPECT_TRUE(holds(E.m_elements[level], flow(level, y, s))) << level;
+        EXPECT_TRUE(contains(Z[0], flow(0, y, s)));
+        EXPECT_TRUE(contains(J[0][0], flow(1, y, s)));
+        EXPECT_TRUE(contains(H(0, 0, 0), flow(2, y, s)));
+        for (int level = 0; level <= 2; ++level) EXPECT_TRUE(contains(E.m_elements[level], flow(level, y, s))) << level;
       }
     }
   }
@@ -180,15 +181,15 @@ TEST(CnTaylorRankTwo, CompositionOfSecondOrderJets) {
   part.m_elements[0] = part.m_elements[1] = Interval(9.0);
   t.evaluateDerivatives(A, B, out);
   t.composeDerivatives(A, B, part);
-  EXPECT_TRUE(holds(out.m_elements[0], mpq_class(b[0])));
-  EXPECT_TRUE(holds(out.m_elements[1], mpq_class(b[1]) * a[1]));
-  EXPECT_TRUE(holds(out.m_elements[2], mpq_class(b[2]) * a[1] * a[1] + mpq_class(b[1]) * a[2]));
-  EXPECT_TRUE(holds(part.m_elements[2], mpq_class(b[2]) * a[1] * a[1]));
+  EXPECT_TRUE(contains(out.m_elements[0], mpq_class(b[0])));
+  EXPECT_TRUE(contains(out.m_elements[1], mpq_class(b[1]) * a[1]));
+  EXPECT_TRUE(contains(out.m_elements[2], mpq_class(b[2]) * a[1] * a[1] + mpq_class(b[1]) * a[2]));
+  EXPECT_TRUE(contains(part.m_elements[2], mpq_class(b[2]) * a[1] * a[1]));
   EXPECT_EQ(part.m_elements[0].left(), 9.0);
   EXPECT_EQ(part.m_elements[1].left(), 9.0);
   // Again, with the values of the last call still in the nodes.
   t.composeDerivatives(B, A, part);
-  EXPECT_TRUE(holds(part.m_elements[2], mpq_class(a[2]) * b[1] * b[1]));
+  EXPECT_TRUE(contains(part.m_elements[2], mpq_class(a[2]) * b[1] * b[1]));
   t.evaluateDerivatives(B, A, out);
-  EXPECT_TRUE(holds(out.m_elements[2], mpq_class(a[2]) * b[1] * b[1] + mpq_class(a[1]) * b[2]));
+  EXPECT_TRUE(contains(out.m_elements[2], mpq_class(a[2]) * b[1] * b[1] + mpq_class(a[1]) * b[2]));
 }

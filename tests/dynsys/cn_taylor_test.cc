@@ -19,6 +19,7 @@
 #include "numerics/linalg/matrix.h"
 #include "numerics/linalg/norms.h"
 #include "numerics/linalg/vector.h"
+#include "rational_oracle.h"
 
 using rigo::Interval;
 using IVector = Vector<Interval, 3>;
@@ -26,7 +27,7 @@ using IMatrix = Matrix<Interval, 3, 3>;
 using CnTaylor = rigo::dynsys::CnTaylor<rigo::map::CnMap<IMatrix, 1>>;
 using Taylor = rigo::dynsys::Taylor<rigo::map::Map<IMatrix>>;
 using NormType = Norm<IVector, IMatrix>;
-using cnoracle::holds;
+using dynsys_oracle::contains;
 using cnoracle::QVec;
 
 namespace {
@@ -117,20 +118,20 @@ TEST(CnTaylorFirstOrder, AgreesWithTaylorAndEnclosesTheFlow) {
       const cnoracle::FlowSeries series(c.field, y);
       const cnoracle::FlowSeries::At flow = series.at(c.h);
       for (int i = 0; i < 3; ++i) {
-        EXPECT_TRUE(holds(image[i], cnoracle::polynomial(s.x[i], c.order, c.h))) << i;
-        EXPECT_TRUE(holds(image[i] + R[i], flow.x[i])) << i;
-        EXPECT_TRUE(holds(image[i] + Rv[i], flow.x[i])) << i;
+        EXPECT_TRUE(contains(image[i], cnoracle::polynomial(s.x[i], c.order, c.h))) << i;
+        EXPECT_TRUE(contains(image[i] + R[i], flow.x[i])) << i;
+        EXPECT_TRUE(contains(image[i] + Rv[i], flow.x[i])) << i;
         for (int j = 0; j < 3; ++j) {
-          EXPECT_TRUE(holds(D[i][j], cnoracle::polynomial(s.V[i][j], c.order, c.h))) << i << j;
-          EXPECT_TRUE(holds(D[i][j] + Rm[i][j], flow.D[i][j])) << i << j;
+          EXPECT_TRUE(contains(D[i][j], cnoracle::polynomial(s.V[i][j], c.order, c.h))) << i << j;
+          EXPECT_TRUE(contains(D[i][j] + Rm[i][j], flow.D[i][j])) << i << j;
         }
       }
       // Z and J hold the flow and its derivative over the whole step.
       for (const mpq_class& t : {mpq_class(0), mpq_class(c.h / 3), mpq_class(c.h / 2), c.h}) {
         const cnoracle::FlowSeries::At at = series.at(t);
         for (int i = 0; i < 3; ++i) {
-          EXPECT_TRUE(holds(Z[i], at.x[i])) << i;
-          for (int j = 0; j < 3; ++j) EXPECT_TRUE(holds(J[i][j], at.D[i][j])) << i << j;
+          EXPECT_TRUE(contains(Z[i], at.x[i])) << i;
+          for (int j = 0; j < 3; ++j) EXPECT_TRUE(contains(J[i][j], at.D[i][j])) << i << j;
         }
       }
     }
@@ -245,8 +246,8 @@ TEST(CnTaylorFirstOrder, FewerComponentsLeaveTheRestZeroOrScaled) {
     EXPECT_EQ(D[k][2].right(), 0.0);
   }
   // x(t) = (cos t, -sin t): the polynomial 1 - t^2/2 at t = 1/2.
-  EXPECT_TRUE(holds(y[0], mpq_class(7, 8)));
-  EXPECT_TRUE(holds(y[1], mpq_class(-1, 2)));
+  EXPECT_TRUE(contains(y[0], mpq_class(7, 8)));
+  EXPECT_TRUE(contains(y[1], mpq_class(-1, 2)));
 
   IVector Rv(Interval(8.0), Interval(8.0), Interval(8.0));
   IMatrix Rm;
@@ -299,7 +300,7 @@ TEST(CnTaylorFirstOrder, ReachedThroughEveryInterface) {
     const IVector core = (*t)(x);
     const cnoracle::Solution s(cnoracle::vanderpol(), {mpq_class(1, 2), mpq_class(-1, 4), mpq_class(1, 64)},
                                cnoracle::identity(), 4);
-    EXPECT_TRUE(holds(core[0], cnoracle::polynomial(s.x[0], 4, mpq_class(1, 128))));
+    EXPECT_TRUE(contains(core[0], cnoracle::polynomial(s.x[0], 4, mpq_class(1, 128))));
     delete &d;
   }
   EXPECT_EQ(rigo::map::Node<Interval>::liveNodeCount(), before);
@@ -313,5 +314,5 @@ TEST(CnTaylorFirstOrder, ConstructedFromAMapOfAnyOrder) {
   const IVector x(Interval(1.0), Interval(0.0), Interval(0.0));
   const IVector y = t.imageAt(x);
   const cnoracle::Solution s(cnoracle::rotation(), {1, 0, 0}, cnoracle::identity(), 4);
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(holds(y[i], cnoracle::polynomial(s.x[i], 4, mpq_class(1, 8))));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(contains(y[i], cnoracle::polynomial(s.x[i], 4, mpq_class(1, 8))));
 }

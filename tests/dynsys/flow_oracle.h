@@ -8,6 +8,7 @@
 #include <string>
 
 #include "numerics/intervals/interval.h"
+#include "rational_oracle.h"
 
 namespace flowtest {
 
@@ -64,8 +65,7 @@ inline bool contains(const rigo::Interval& x, const Real& v) {
   return mpfr_cmp_d(v.get(), x.left()) >= 0 && mpfr_cmp_d(v.get(), x.right()) <= 0;
 }
 
-inline bool contains(const rigo::Interval& x, const mpq_class& v) {
-  return mpq_class(x.left()) <= v && v <= mpq_class(x.right());
-}
+// Exact rationals: the common oracle of the dynsys tests.
+using dynsys_oracle::contains;
 
 }  // namespace flowtest

@@ -12,6 +12,7 @@
 #include "dynsys/taylor.h"
 #include "flow_oracle.h"
 #include "formulas/map.h"
+#include "interval_vectors.h"
 #include "numerics/intervals/interval.h"
 #include "numerics/linalg/matrix.h"
 #include "numerics/linalg/vector.h"
@@ -28,9 +29,8 @@ using C0set = rigo::dynset::C0set<IMatrix>;
 using Rect2Set = rigo::dynset::Rect2Set<IMatrix>;
 using DynSys = rigo::dynsys::DynSys<IMatrix>;
 using Q3 = std::array<mpq_class, 3>;
-
-IVector point(double a, double b, double c) { return IVector(Interval(a), Interval(b), Interval(c)); }
-IVector uniform(Interval v) { return IVector(v, v, v); }
+using dynsys_test::point;
+using dynsys_test::uniform;
 
 void expectEqual(const IVector& u, const IVector& v) {
   for (int i = 0; i < 3; ++i) {

@@ -10,6 +10,7 @@
 
 #include "flow_oracle.h"
 #include "formulas/map.h"
+#include "interval_vectors.h"
 #include "numerics/intervals/interval.h"
 #include "numerics/linalg/matrix.h"
 #include "numerics/linalg/norms.h"
@@ -27,10 +28,9 @@ using BasicTaylor = rigo::dynsys::BasicTaylor<IMap>;
 using Taylor = rigo::dynsys::Taylor<IMap>;
 using Q3 = std::array<mpq_class, 3>;
 using Q33 = std::array<Q3, 3>;
+using dynsys_test::point;
 
 const char* const rotation = "var:x,y,z;fun:y,-x,0;";
-
-IVector point(double a, double b, double c) { return IVector(Interval(a), Interval(b), Interval(c)); }
 
 double width(const Interval& x) { return x.right() - x.left(); }
 
