@@ -17,6 +17,7 @@
 #include <string>
 
 #include "dynsys/c2set.h"
+#include "dynsys/doubleton_step.h"
 #include "formulas/c2_coeff.h"
 #include "numerics/linalg/linalg_io.h"
 #include "numerics/linalg/matrix.h"
@@ -284,7 +285,7 @@ void C2rect2<MatrixT>::advanceInto(SystemType& system, C2rect2& result) const {
   const NormType& norm = *m_norm;
   C2CoeffType L1(n), L2(n), L3(n), L4(n), L5(n);
   VectorType rest, rv;
-  MatrixType Crest, CjacRest, Drest, JRr, rM, J;
+  MatrixType CjacRest, Drest, JRr, rM, J;
 
   // The one-step map over the whole set and its remainders.
   const VectorType S = enclosingBox();
@@ -313,30 +314,17 @@ void C2rect2<MatrixT>::advanceInto(SystemType& system, C2rect2& result) const {
   }
 
   // Value: x + B r + C r0.
-  MatrixType newC = J * C;
-  split(newC, Crest);
-  result.C = newC;
-  rest += Crest * r0;
-  const MatrixType A = J * B;
-  MatrixType Q = mid(A);
-  gramSchmidt(Q);
-  const MatrixType Qt = transpose(Q);
-  result.x = y;
-  const VectorType QtRest = Qt * rest;
-  const MatrixType QtA = Qt * A;
-  const VectorType newR = QtA * r + QtRest;
-  result.r = newR;
-  result.B = Q;
+  doubletonStep(J, y, rest, B, r, C, r0, result.x, result.B, result.r, result.C);
   if (m_factor != 0) {
     // r has grown beyond factor times r0: fold it into r0.
-    const ScalarType a = maxDiam(newR);
+    const ScalarType a = maxDiam(result.r);
     const ScalarType b = maxDiam(r0);
     const ScalarType p = b * m_factor;
     if (a.left() > p.right()) {
-      const MatrixType QtC = Qt * newC;
-      const VectorType folded = newR + QtC * r0;
+      const MatrixType QtC = transpose(result.B) * result.C;
+      const VectorType folded = result.r + QtC * r0;
       result.r0 = folded;
-      result.C = Q;
+      result.C = result.B;
       result.B = MatrixType::unitMatrix(n);
       result.r.setToZero();
     }

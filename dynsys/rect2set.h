@@ -9,10 +9,10 @@
 #include <string>
 
 #include "dynsys/c0set.h"
+#include "dynsys/doubleton_step.h"
 #include "numerics/linalg/linalg_io.h"
 #include "numerics/linalg/matrix.h"
 #include "numerics/linalg/matrix_ops.h"
-#include "numerics/linalg/qr.h"
 #include "numerics/linalg/vector.h"
 #include "numerics/linalg/vector_functions.h"
 #include "numerics/linalg/vector_ops.h"
@@ -88,7 +88,6 @@ class Rect2Set : public C0set<MatrixT> {
   // leaves it with C already replaced.
   void advanceInto(SystemType& system, Rect2Set& result) const {
     VectorType rest;
-    MatrixType Crest;
     const VectorType S = enclosingBox();
     VectorType y = system.imageAt(m_x);
     split(y, rest);
@@ -96,19 +95,7 @@ class Rect2Set : public C0set<MatrixT> {
     // The mean-value form about x needs the derivative on the segments from
     // x to the points of S; x lies outside S when C r0 + B r misses 0.
     const MatrixType J = system.derivativeOver(hull(S, m_x));
-    result.m_C = J * m_C;
-    split(result.m_C, Crest);
-    rest += Crest * m_r0;
-    const MatrixType A = J * m_B;
-    MatrixType Q = mid(A);
-    gramSchmidt(Q);
-    const MatrixType Qt = transpose(Q);
-    result.m_x = y;
-    const VectorType QtRest = Qt * rest;
-    const MatrixType QtA = Qt * A;
-    const VectorType QtAr = QtA * m_r;
-    result.m_r = QtAr + QtRest;
-    result.m_B = Q;
+    doubletonStep(J, y, rest, m_B, m_r, m_C, m_r0, result.m_x, result.m_B, result.m_r, result.m_C);
     result.m_r0 = m_r0;
   }
 
