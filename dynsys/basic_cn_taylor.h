@@ -242,20 +242,12 @@ class BasicCnTaylor {
   }
 
   // The Taylor polynomial of degree N at x.
-  VectorType operator()(const VectorType& x) const {
-    computeSolutionCoefficients(x, 0, m_numCoefficients);
-    setInitialValue(x);
-    VectorType y;
-    for (int j = 0; j < dimension(); ++j) y[j] = horner(solution(j, 0), m_numCoefficients);
-    return y;
-  }
+  VectorType operator()(const VectorType& x) const { return valuePolynomial(x, m_numCoefficients); }
 
   // The same, with its derivative by x in M (entries of index m and above
   // left as they were).
   VectorType operator()(const VectorType& x, MatrixType& M) const {
-    setInitialValueAndDerivative(x, MatrixType::unitMatrix(dimension()));
-    computeSolutionCoefficients(x, 1, m_numCoefficients);
-    computeDerivativeCoefficients(1, m_numCoefficients);
+    loadFirstOrder(x, m_numCoefficients);
     VectorType y;
     for (int j = 0; j < dimension(); ++j) {
       y[j] = horner(solution(j, 0), m_numCoefficients);
@@ -287,6 +279,23 @@ class BasicCnTaylor {
   }
 
  protected:
+  // The Taylor polynomial of the given degree at x.
+  VectorType valuePolynomial(const VectorType& x, int degree) const {
+    computeSolutionCoefficients(x, 0, degree);
+    setInitialValue(x);
+    VectorType y;
+    for (int j = 0; j < dimension(); ++j) y[j] = horner(solution(j, 0), degree);
+    return y;
+  }
+
+  // Coefficients 0..degree of the solution through x and of its first
+  // derivatives by x, started from the unit matrix.
+  void loadFirstOrder(const VectorType& x, int degree) const {
+    setInitialValueAndDerivative(x, MatrixType::unitMatrix(dimension()));
+    computeSolutionCoefficients(x, 1, degree);
+    computeDerivativeCoefficients(1, degree);
+  }
+
   // The node at component i and multi-index beta of c.
   static NodeType*& at(const NodeContainer& c, int i, const Multipointer& beta) {
     return c.m_elements[c.position(i, beta)];

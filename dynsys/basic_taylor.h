@@ -122,9 +122,7 @@ class BasicTaylor {
   VectorType stepValueAndDerivative(const VectorType& x, MatrixType& D) const {
     fillCoefficients(x, m_order);
     const VectorType value = hornerValue();
-    m_vectorField.variational(m_coeff.get(), m_jacobianCoeff.get(), m_order);
-    computeMatrixCoeff(m_order - 1, MatrixType::unitMatrix(m_dimension));
-    D = hornerDerivative();
+    D = derivativeOfPolynomial();
     return value;
   }
 
@@ -169,6 +167,14 @@ class BasicTaylor {
     VectorType v = c[m_order];
     for (int i = m_order - 1; i >= 0; --i) v = v * m_step + c[i];
     return v;
+  }
+
+  // M[0] + M[1] h + ... + M[p] h^p with M[0] the unit matrix, from the
+  // coefficients c of the solution already in place.
+  MatrixType derivativeOfPolynomial() const {
+    m_vectorField.variational(m_coeff.get(), m_jacobianCoeff.get(), m_order);
+    computeMatrixCoeff(m_order - 1, MatrixType::unitMatrix(m_dimension));
+    return hornerDerivative();
   }
 
   // M[p] h^p + ... + M[0] by Horner's rule.

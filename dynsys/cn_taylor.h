@@ -83,21 +83,14 @@ class CnTaylor : public BasicCnTaylor<MapT>, public CnDynSys<typename MapT::Matr
 
   // The Taylor polynomial of degree N - 1 (the order) at x.
   VectorType imageAt(const VectorType& x) const override {
-    const int p = this->m_numCoefficients - 1;
-    this->computeSolutionCoefficients(x, 0, p);
-    this->setInitialValue(x);
-    VectorType y;
-    for (int i = 0; i < this->dimension(); ++i) y[i] = this->horner(this->solution(i, 0), p);
-    return y;
+    return this->valuePolynomial(x, this->m_numCoefficients - 1);
   }
 
   // Its derivative by the initial value, over x.
   MatrixType derivativeOver(const VectorType& x) const override {
     const int m = this->dimension();
     const int p = this->m_numCoefficients - 1;
-    this->setInitialValueAndDerivative(x, MatrixType::unitMatrix(m));
-    this->computeSolutionCoefficients(x, 1, p);
-    this->computeDerivativeCoefficients(1, p);
+    this->loadFirstOrder(x, p);
     MatrixType D;
     for (int i = 0; i < m; ++i) {
       for (int j = 0; j < m; ++j) D[i][j] = this->horner(this->solution(i, 1 + j), p);

@@ -45,9 +45,7 @@ class Taylor : public virtual C1DynSys<typename MapT::MatrixType>, public virtua
   // M[0] + M[1] h + ... + M[p] h^p, M[0] the unit matrix.
   MatrixType derivativeOver(const VectorType& x) const override {
     this->fillCoefficients(x, this->m_order);
-    this->m_vectorField.variational(this->m_coeff.get(), this->m_jacobianCoeff.get(), this->m_order);
-    this->computeMatrixCoeff(this->m_order - 1, MatrixType::unitMatrix(this->m_dimension));
-    return this->hornerDerivative();
+    return this->derivativeOfPolynomial();
   }
 
   // c[p+1](Z) h^(p+1) over the a-priori enclosure Z of x.
