@@ -1,14 +1,7 @@
-// The console entry: the program's main on copies of the arguments; its
-// result is the exit status.
-#include <string>
-#include <vector>
-
+// The entry of the process: the program's main runs behind the window
+// front end, which opens a window only when a computation asks for one;
+// its result is the exit status.
 #include "app/program.h"
+#include "graphics/front_end.h"
 
-int main(int argc, char** argv) {
-  std::vector<std::string> copies(argv, argv + argc);
-  std::vector<char*> pointers;
-  for (std::string& s : copies) pointers.push_back(s.data());
-  pointers.push_back(nullptr);
-  return programMain(argc, pointers.data());
-}
+int main(int argc, char** argv) { return rigo::fenra::run_front_end(argc, argv, programMain); }

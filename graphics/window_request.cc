@@ -1,0 +1,77 @@
+#include "graphics/window_request.h"
+
+#include <wx/app.h>
+
+#include "graphics/main_thread.h"
+#include "graphics/worker_thread.h"
+
+namespace rigo::fenra {
+
+std::atomic<wxFrame*> main_frame{nullptr};
+std::atomic<bool> window_requested{false};
+
+namespace {
+
+// Until the main window's own code is installed: a plain frame.
+wxFrame* make_plain_window(const wxString& title, const wxPoint& position, const wxSize& clientSize,
+                           const wxColour& background) {
+  auto* frame = new wxFrame(nullptr, wxID_ANY, title, position);
+  frame->SetClientSize(clientSize);
+  frame->SetBackgroundColour(background);
+  frame->Show();
+  return frame;
+}
+
+MainWindowFactory window_factory = make_plain_window;
+void (*free_patterns_hook)() = nullptr;
+
+void forget_destroyed_window(wxWindowDestroyEvent& event) {
+  wxFrame* frame = main_frame.load();
+  if (event.GetEventObject() == frame) main_frame.compare_exchange_strong(frame, nullptr);
+  event.Skip();
+}
+
+// Main thread: the end of the window when the computation has ended.
+void destroy_main_window() {
+  if (wxFrame* frame = main_frame.exchange(nullptr)) {
+    frame->Destroy();
+    if (free_patterns_hook) free_patterns_hook();
+  }
+  wxTheApp->ExitMainLoop();
+}
+
+}  // namespace
+
+void set_main_window_factory(MainWindowFactory factory) { window_factory = factory ? factory : make_plain_window; }
+
+void set_free_patterns_hook(void (*free_patterns)()) { free_patterns_hook = free_patterns; }
+
+bool request_window(int x, int y, int width, int height, const wxColour& background) {
+  wxWin::FenraThread* worker = wxWin::worker_thread;
+  if (!worker || on_main_thread()) return false;
+  if (window_requested.exchange(true)) return main_frame.load() != nullptr;
+  worker->x = x;
+  worker->y = y;
+  worker->width = width;
+  worker->height = height;
+  worker->background = background.IsOk() ? background.GetRGBA() : 0xFFFFFFFFu;  // opaque white
+  worker->askForWindow();
+  return main_frame.load() != nullptr;
+}
+
+bool create_main_window() {
+  const wxWin::FenraThread& worker = *wxWin::worker_thread;
+  wxColour background;
+  background.SetRGBA(worker.background);
+  wxFrame* frame = window_factory("Fenra in wxWindows", wxPoint(worker.x, worker.y),
+                                  wxSize(worker.width, worker.height), background);
+  if (!frame) return false;
+  frame->Bind(wxEVT_DESTROY, forget_destroyed_window);
+  main_frame = frame;
+  wxTheApp->SetTopWindow(frame);
+  return true;
+}
+
+void close_main_window() { post_to_main_thread(destroy_main_window); }
+
+}  // namespace rigo::fenra
