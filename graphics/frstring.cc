@@ -125,6 +125,8 @@ bool frstring::operator==(const atom& other) const {
   return signed_compare(text_, o->text_) == 0;
 }
 
+bool frstring::operator==(const frstring& other) const { return operator==(static_cast<const atom&>(other)); }
+
 int frstring::operator<(const frstring& other) const { return signed_compare(text_, other.text_) < 0; }
 
 int frstring::operator>(const frstring& other) const { return signed_compare(text_, other.text_) > 0; }

@@ -61,6 +61,9 @@ class frstring : public atom {
   int operator<=(const atom& other) const override;
   int operator>=(const atom& other) const override;
   bool operator==(const atom& other) const override;
+  // Through the slot above; two strings compare without the language's
+  // reversed candidates competing.
+  bool operator==(const frstring& other) const;
   int operator<(const frstring& other) const;
   int operator>(const frstring& other) const;
 
