@@ -36,6 +36,22 @@ void finish(std::istream& in, frstring& s, const std::string& chars) {
   store(s, chars);
 }
 
+// The rest of the current line: up to and including its line feed, or
+// up to its carriage return or line feed, which stays in the stream.
+void rest_of_line(std::istream& in, frstring& s, bool with_line_feed) {
+  if (in.peek() == std::char_traits<char>::eof()) {
+    store(s, endSign);
+    return;
+  }
+  std::string line;
+  for (int c; (c = in.peek()) != std::char_traits<char>::eof();) {
+    if (!with_line_feed && (c == '\r' || c == '\n')) break;
+    line.push_back(static_cast<char>(in.get()));
+    if (c == '\n') break;
+  }
+  finish(in, s, line);
+}
+
 // Brace depth after the token: a '}' that closes nothing is an item by
 // itself.
 void count_brace(const frstring& token, int& depth) {
@@ -79,30 +95,9 @@ void read_token(std::istream& in, frstring& s) {
   finish(in, s, token);
 }
 
-void read_line(std::istream& in, frstring& s) {
-  if (in.peek() == std::char_traits<char>::eof()) {
-    store(s, endSign);
-    return;
-  }
-  std::string line;
-  for (int c; (c = in.get()) != std::char_traits<char>::eof();) {
-    line.push_back(static_cast<char>(c));
-    if (c == '\n') break;
-  }
-  finish(in, s, line);
-}
+void read_line(std::istream& in, frstring& s) { rest_of_line(in, s, true); }
 
-void read_until_eol(std::istream& in, frstring& s) {
-  if (in.peek() == std::char_traits<char>::eof()) {
-    store(s, endSign);
-    return;
-  }
-  std::string line;
-  for (int c; (c = in.peek()) != std::char_traits<char>::eof() && c != '\r' && c != '\n';) {
-    line.push_back(static_cast<char>(in.get()));
-  }
-  finish(in, s, line);
-}
+void read_until_eol(std::istream& in, frstring& s) { rest_of_line(in, s, false); }
 
 void read_item(std::istream& in, frstring& s) {
   read_token(in, s);

@@ -78,6 +78,25 @@ TEST(StringOps, AppendNumbersInTheDefaultFormat) {
   EXPECT_EQ(flex.heap_block(), nullptr);
 }
 
+// A number taken off the front of a text, and what the text keeps.
+template <typename T>
+struct taken {
+  const char* text;
+  T value;
+  const char* rest;
+};
+
+template <typename T, std::size_t N>
+void expect_taken(const taken<T> (&rows)[N]) {
+  for (const auto& row : rows) {
+    rf::frstring t(row.text);
+    T value = -7;
+    t >> value;
+    EXPECT_EQ(value, row.value) << row.text;
+    EXPECT_STREQ(t.text(), row.rest) << row.text;
+  }
+}
+
 TEST(StringOps, TakeCharactersAndNumbersFromTheFront) {
   rf::frstring s("ab");
   char c = '?';
@@ -88,11 +107,7 @@ TEST(StringOps, TakeCharactersAndNumbersFromTheFront) {
   EXPECT_EQ(c, '\0');
   EXPECT_STREQ(s.text(), "");
 
-  const struct {
-    const char* text;
-    double x;
-    const char* rest;
-  } doubles[] = {
+  const taken<double> doubles[] = {
       {"3.5abc", 3.5, "abc"},
       {"42", 42, ""},
       {"  -1e3 x", -1000, " x"},
@@ -100,29 +115,13 @@ TEST(StringOps, TakeCharactersAndNumbersFromTheFront) {
       {" -x", 0, " -x"},
       {"1e999x", DBL_MAX, "x"},  // out of range: the limit, consumed
   };
-  for (const auto& row : doubles) {
-    rf::frstring t(row.text);
-    double x = -7;
-    t >> x;
-    EXPECT_EQ(x, row.x) << row.text;
-    EXPECT_STREQ(t.text(), row.rest) << row.text;
-  }
-  const struct {
-    const char* text;
-    int n;
-    const char* rest;
-  } ints[] = {
+  expect_taken(doubles);
+  const taken<int> ints[] = {
       {" 7 rest", 7, " rest"}, {"+5", 5, ""},   {"-12abc", -12, "abc"},
       {"x1", 0, "x1"},         {"", 0, ""},     {"99999999999x", INT_MAX, "x"},
       {"-99999999999", INT_MIN, ""},
   };
-  for (const auto& row : ints) {
-    rf::frstring t(row.text);
-    int n = -7;
-    t >> n;
-    EXPECT_EQ(n, row.n) << row.text;
-    EXPECT_STREQ(t.text(), row.rest) << row.text;
-  }
+  expect_taken(ints);
   rf::frstring pair("1.5 2.5");
   double a = 0, b = 0;
   pair >> a >> b;
