@@ -1,0 +1,37 @@
+#include "graphics/number_text.h"
+
+#include <cstddef>
+#include <locale>
+#include <sstream>
+
+#include "numerics/intervals/rounding.h"
+
+namespace rigo::fenra {
+
+namespace {
+constexpr std::size_t exponentDigits = 3;
+
+// Pads the exponent that the C library writes with two digits to three.
+void widen_exponent(std::string& text) {
+  std::size_t e = text.find('e');
+  if (e == std::string::npos || e + 1 >= text.size()) return;
+  std::size_t digits = e + 2;  // behind the exponent's sign
+  std::size_t count = text.size() - digits;
+  if (count < exponentDigits) text.insert(digits, exponentDigits - count, '0');
+}
+}  // namespace
+
+std::string number_text(double x, int precision) {
+  // The C library rounds decimal digits in the direction in force.
+  rigo::rounding::NearestGuard nearest;
+  std::ostringstream out;
+  // The classic locale keeps the point a point, whatever the toolkit set.
+  out.imbue(std::locale::classic());
+  out.precision(precision < 0 ? defaultNumberPrecision : precision);
+  out << x;
+  std::string text = out.str();
+  widen_exponent(text);
+  return text;
+}
+
+}  // namespace rigo::fenra
