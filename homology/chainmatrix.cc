@@ -107,49 +107,45 @@ void chainMatrix::addColumns(int target, int source, modInteger q) {
   columns_[target].addScaled(columns_[source], q, target, rows_.get());
 }
 
-int chainMatrix::reduceColumn(int c, int preferredRow) {
-  if (c < 0 || c >= ncols_) throw "Trying to reduce a column out of range.";
+int chainMatrix::reduceLine(bool isColumn, int index, int preferred) {
+  // A column is cleared by row operations, a row by column operations.
+  const chain* lines = isColumn ? columns_.get() : rows_.get();
+  const chain* crossing = isColumn ? rows_.get() : columns_.get();
+  const auto add = isColumn ? &chainMatrix::addRows : &chainMatrix::addColumns;
+  const auto inverseAdd = isColumn ? &chainMatrix::addColumns : &chainMatrix::addRows;
+  const std::vector<chainMatrix*>& same = isColumn ? sameRowOps_ : sameColumnOps_;
+  const std::vector<chainMatrix*>& inverse = isColumn ? inverseColumnOps_ : inverseRowOps_;
   int pivot = -1;
   // An integer quotient may leave remainders, hence the repetition.
-  while (columns_[c].length() >= 2) {
-    const chain line(columns_[c]);
-    const int at = choosePivot(line, rows_.get(), preferredRow);
+  while (lines[index].length() >= 2) {
+    const chain line(lines[index]);
+    const int at = choosePivot(line, crossing, preferred);
     const int f = line.number(at);
     const modInteger af = line.coefficient(at);
     for (int i = 0; i < line.length(); ++i) {
       if (i == at) continue;
+      // Line e := line e - q x line f, undone on the inverse matrices by
+      // line f := line f + q x line e.
       const int e = line.number(i);
       const modInteger q = line.coefficient(i) / af;
       const modInteger minusQ = -q;
-      addRows(e, f, minusQ);
-      for (chainMatrix* m : sameRowOps_) m->addRows(e, f, minusQ);
-      for (chainMatrix* m : inverseColumnOps_) m->addColumns(f, e, q);
+      (this->*add)(e, f, minusQ);
+      for (chainMatrix* m : same) (m->*add)(e, f, minusQ);
+      for (chainMatrix* m : inverse) (m->*inverseAdd)(f, e, q);
     }
     pivot = f;
   }
   return pivot;
 }
 
+int chainMatrix::reduceColumn(int c, int preferredRow) {
+  if (c < 0 || c >= ncols_) throw "Trying to reduce a column out of range.";
+  return reduceLine(true, c, preferredRow);
+}
+
 int chainMatrix::reduceRow(int r, int preferredColumn) {
   if (r < 0 || r >= nrows_) throw "Trying to reduce a row out of range.";
-  int pivot = -1;
-  while (rows_[r].length() >= 2) {
-    const chain line(rows_[r]);
-    const int at = choosePivot(line, columns_.get(), preferredColumn);
-    const int l = line.number(at);
-    const modInteger al = line.coefficient(at);
-    for (int i = 0; i < line.length(); ++i) {
-      if (i == at) continue;
-      const int k = line.number(i);
-      const modInteger q = line.coefficient(i) / al;
-      const modInteger minusQ = -q;
-      addColumns(k, l, minusQ);
-      for (chainMatrix* m : sameColumnOps_) m->addColumns(k, l, minusQ);
-      for (chainMatrix* m : inverseRowOps_) m->addRows(l, k, q);
-    }
-    pivot = l;
-  }
-  return pivot;
+  return reduceLine(false, r, preferredColumn);
 }
 
 void chainMatrix::pickStart(int& pendingRow, int& pendingColumn) const {

@@ -73,6 +73,8 @@ class chainMatrix {
   void addSameRowOps(chainMatrix& m) { sameRowOps_.push_back(&m); }
 
  private:
+  // The work of reduceColumn (isColumn) and reduceRow.
+  int reduceLine(bool isColumn, int index, int preferred);
   // A pending column or row to start the next pass of simplify() from.
   void pickStart(int& pendingRow, int& pendingColumn) const;
 
