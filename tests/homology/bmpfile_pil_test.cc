@@ -43,9 +43,15 @@ image randomImage(int depth, int width, int height, std::mt19937& rng) {
   return im;
 }
 
-const int depths[] = {1, 4, 8, 24};
-// Widths that leave every kind of padding at some depth.
-const int sizes[][2] = {{1, 1}, {13, 6}, {32, 3}, {67, 5}};
+// One random image per depth and size, with widths that leave every kind
+// of row padding at some depth.
+std::vector<image> randomImages(std::mt19937& rng) {
+  const int sizes[][2] = {{1, 1}, {13, 6}, {32, 3}, {67, 5}};
+  std::vector<image> images;
+  for (int depth : {1, 4, 8, 24})
+    for (const auto& size : sizes) images.push_back(randomImage(depth, size[0], size[1], rng));
+  return images;
+}
 
 class BmpPil : public bmptest::BmpFolder {
  protected:
@@ -76,32 +82,27 @@ class BmpPil : public bmptest::BmpFolder {
 };
 
 TEST_F(BmpPil, FilesWrittenHereShowPilTheirPixels) {
-  std::vector<image> images;
+  std::vector<image> images = randomImages(rng);
   std::vector<std::string> files;
-  for (int depth : depths)
-    for (const auto& size : sizes) {
-      image im = randomImage(depth, size[0], size[1], rng);
-      const bool blackAndWhite = depth == 1 && size[0] == 1;  // the built-in palette
-      if (blackAndWhite) im.palette = {0x000000, 0xFFFFFF};
-      const std::string name = path("ours" + std::to_string(images.size()));
-      {
-        bitmapFile f(2);
-        ASSERT_EQ(f.create((name + ".bmp").c_str(), im.width, im.height, depth,
-                           blackAndWhite ? 0 : static_cast<int>(im.palette.size()),
-                           blackAndWhite ? nullptr : im.palette.data(), true),
-                  0);
-        for (int k : shuffled(im.width * im.height))
-          ASSERT_NE(f.putPixel(k % im.width, k / im.width, im.pixels[k], true), -1);
-      }
-      files.push_back(name + ".bmp");
-      files.push_back(name + ".txt");
-      images.push_back(im);
-    }
+  for (image& im : images) {
+    const bool blackAndWhite = im.depth == 1 && im.width == 1;  // the built-in palette
+    if (blackAndWhite) im.palette = {0x000000, 0xFFFFFF};
+    const std::string name = path("ours" + std::to_string(files.size()));
+    bitmapFile f(2);
+    ASSERT_EQ(f.create(name.c_str(), im.width, im.height, im.depth,
+                       blackAndWhite ? 0 : static_cast<int>(im.palette.size()),
+                       blackAndWhite ? nullptr : im.palette.data(), true),
+              0);
+    for (int k : shuffled(im.width * im.height))
+      ASSERT_NE(f.putPixel(k % im.width, k / im.width, im.pixels[k], true), -1);
+    files.push_back(name);
+    files.push_back(name + ".txt");
+  }
   runPil("read", files);
   for (std::size_t i = 0; i < images.size(); ++i) {
     const image& im = images[i];
     SCOPED_TRACE(::testing::Message() << im.depth << " bits, " << im.width << "x" << im.height);
-    std::istringstream in(file("ours" + std::to_string(i) + ".txt"));
+    std::istringstream in(programrun::readFile(files[2 * i + 1]));
     int w = 0, h = 0;
     in >> w >> h;
     ASSERT_EQ(w, im.width);
@@ -115,23 +116,20 @@ TEST_F(BmpPil, FilesWrittenHereShowPilTheirPixels) {
 }
 
 TEST_F(BmpPil, FilesPilWritesShowHereTheirPixels) {
-  std::vector<image> images;
+  std::vector<image> images = randomImages(rng);
   std::vector<std::string> files;
-  for (int depth : depths)
-    for (const auto& size : sizes) {
-      image im = randomImage(depth, size[0], size[1], rng);
-      if (depth == 1) im.palette = {0x000000, 0xFFFFFF};  // what PIL writes for 1-bit images
-      const std::string name = path("pil" + std::to_string(images.size()));
-      std::ofstream spec(name + ".txt");
-      spec << depth << " " << im.width << " " << im.height << "\n" << im.palette.size();
-      for (std::uint32_t c : im.palette) spec << " " << c;
-      spec << "\n";
-      for (int p : im.pixels) spec << p << " ";
-      spec << "\n";
-      files.push_back(name + ".txt");
-      files.push_back(name + ".bmp");
-      images.push_back(im);
-    }
+  for (image& im : images) {
+    if (im.depth == 1) im.palette = {0x000000, 0xFFFFFF};  // what PIL writes for 1-bit images
+    const std::string name = path("pil" + std::to_string(files.size()));
+    std::ofstream spec(name + ".txt");
+    spec << im.depth << " " << im.width << " " << im.height << "\n" << im.palette.size();
+    for (std::uint32_t c : im.palette) spec << " " << c;
+    spec << "\n";
+    for (int p : im.pixels) spec << p << " ";
+    spec << "\n";
+    files.push_back(name + ".txt");
+    files.push_back(name);
+  }
   runPil("write", files);
   for (std::size_t i = 0; i < images.size(); ++i) {
     const image& im = images[i];
