@@ -45,6 +45,22 @@ __attribute__((format(printf, 1, 0))) void write_to_console(const char* format, 
   std::fflush(stdout);
 }
 
+// A fatal error or a warning: at row 10 of the status frame, or on the
+// standard error stream while graphics are not open. True when it went to
+// the status frame.
+__attribute__((format(printf, 1, 0))) bool write_message(const char* format, va_list values) {
+  if constexpr (!graphics_enabled) {
+    write_to_console(format, values);
+    return false;
+  }
+  if (status_frame == nullptr) {
+    write_to_stderr(format, values);
+    return false;
+  }
+  vgprintf_at(status_frame, 10, 0, format, values);
+  return true;
+}
+
 [[noreturn]] void no_frame() {
   std::fputs("Cannot gprintf on a NULL frame\n", stderr);
   std::exit(fatalExitStatus);
@@ -135,23 +151,13 @@ void close_graphics() {
 }
 
 void fatal_error(const char* format, ...) {
+  if constexpr (!graphics_enabled) std::puts("\n\n\n\n");
   va_list values;
   va_start(values, format);
-  if constexpr (graphics_enabled) {
-    if (status_frame != nullptr) {
-      vgprintf_at(status_frame, 10, 0, format, values);
-      va_end(values);
-      wait_key_or_click();
-    } else {
-      write_to_stderr(format, values);
-      va_end(values);
-    }
-  } else {
-    std::puts("\n\n\n\n");
-    write_to_console(format, values);
-    va_end(values);
-    std::putchar('\n');
-  }
+  const bool in_window = write_message(format, values);
+  va_end(values);
+  if constexpr (!graphics_enabled) std::putchar('\n');
+  if (in_window) wait_key_or_click();
   close_graphics();
   std::exit(fatalExitStatus);
 }
@@ -159,15 +165,7 @@ void fatal_error(const char* format, ...) {
 int warning_message(const char* format, ...) {
   va_list values;
   va_start(values, format);
-  if constexpr (graphics_enabled) {
-    if (status_frame != nullptr) {
-      vgprintf_at(status_frame, 10, 0, format, values);
-    } else {
-      write_to_stderr(format, values);
-    }
-  } else {
-    write_to_console(format, values);
-  }
+  write_message(format, values);
   va_end(values);
   if (++warning_count > 100) {
     close_graphics();
