@@ -39,7 +39,7 @@ __attribute__((format(printf, 1, 0))) void write_to_stderr(const char* format, v
 }
 
 // The console form of the messages, for a kernel built without graphics.
-__attribute__((format(printf, 1, 0))) void write_to_console(const char* format, va_list values) {
+[[maybe_unused]] __attribute__((format(printf, 1, 0))) void write_to_console(const char* format, va_list values) {
   rigo::rounding::NearestGuard nearest;
   std::vprintf(format, values);
   std::fflush(stdout);

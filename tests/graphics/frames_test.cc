@@ -362,7 +362,8 @@ TEST_F(KernelTest, ScaleLabelsRoundToNearestAndStayBounded) {
     double xmax;
     int mode;
   };
-  for (const scale_case& c : {scale_case{1.5, FE_UPWARD}, scale_case{1.5, FE_DOWNWARD}, scale_case{huge, FE_TONEAREST}}) {
+  const scale_case cases[] = {{1.5, FE_UPWARD}, {1.5, FE_DOWNWARD}, {huge, FE_TONEAREST}};
+  for (const scale_case& c : cases) {
     rf::set_world_box(&f, 0, 0, c.xmax, 1e-300);
     rec.calls.clear();
     std::fesetround(c.mode);
