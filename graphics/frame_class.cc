@@ -104,12 +104,14 @@ void Frame::world_line(double x0, double y0, double x1, double y1, int colour) {
 }
 
 void Frame::polyline(const int* points, int n, int colour) {
+  if (n < 1) return;  // no first point to read
   pen_x = points[0];
   pen_y = points[1];
   for (int i = 1; i < n; ++i) line_to(points[2 * i], points[2 * i + 1], colour);
 }
 
 void Frame::world_polyline(const double* points, int n, int colour) {
+  if (n < 1) return;
   pen_x = frame_pixel_x(*this, points[0]);
   pen_y = frame_pixel_y(*this, points[1]);
   for (int i = 1; i < n; ++i)

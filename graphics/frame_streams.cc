@@ -30,6 +30,15 @@ void extract(const frstring& line, T& value) {
   in >> value;
 }
 
+// A typed line, then the number at its start.
+template <typename T>
+Frame& read_number(Frame& frame, T& value) {
+  frstring line;
+  frame.read_text(line);
+  extract(line, value);
+  return frame;
+}
+
 }  // namespace
 
 Frame& Frame::operator<<(const char* text) {
@@ -97,25 +106,10 @@ Frame& Frame::operator>>(frstring& out) {
   return *this;
 }
 
-Frame& Frame::operator>>(double& x) {
-  frstring line;
-  read_text(line);
-  extract(line, x);
-  return *this;
-}
+Frame& Frame::operator>>(double& x) { return read_number(*this, x); }
 
-Frame& Frame::operator>>(long& n) {
-  frstring line;
-  read_text(line);
-  extract(line, n);
-  return *this;
-}
+Frame& Frame::operator>>(long& n) { return read_number(*this, n); }
 
-Frame& Frame::operator>>(int& n) {
-  frstring line;
-  read_text(line);
-  extract(line, n);
-  return *this;
-}
+Frame& Frame::operator>>(int& n) { return read_number(*this, n); }
 
 }  // namespace rigo::fenra

@@ -96,8 +96,8 @@ struct Frame {
   void line_to(int x, int y, int colour);
   void line(int x0, int y0, int x1, int y1, int colour);
   void world_line(double x0, double y0, double x1, double y1, int colour);
-  // n >= 1 points as x, y pairs: the pen goes to the first, lines join the
-  // rest.
+  // n points as x, y pairs: the pen goes to the first, lines join the
+  // rest; nothing for n < 1.
   void polyline(const int* points, int n, int colour);
   void world_polyline(const double* points, int n, int colour);
   // The text at (x, y) on the frame's background; both current colours are

@@ -12,12 +12,9 @@
 namespace {
 
 namespace rf = rigo::fenra;
+using kernel_test::box_of;
 using kernel_test::KernelTest;
 using lines = std::vector<std::string>;
-
-std::string box_of(const rf::Frame& f) {
-  return std::to_string(f.x0) + " " + std::to_string(f.y0) + " " + std::to_string(f.x1) + " " + std::to_string(f.y1);
-}
 
 class FrameClassTest : public KernelTest {
  protected:
@@ -226,6 +223,13 @@ TEST_F(FrameClassTest, LinesContinueFromTheFramesPen) {
   EXPECT_EQ(rec.only("line"), (lines{"line 10 10 20 30 c4", "line 20 30 40 30 c4", "line 0 0 100 100 c4"}));
   EXPECT_EQ(f.pen_x, 100);
   EXPECT_EQ(f.pen_y, 100);
+  // An empty point list has no first point to read.
+  rec.calls.clear();
+  f.polyline(nullptr, 0, 4);
+  f.world_polyline(nullptr, 0, 4);
+  f.world_fill_polygon(nullptr, 0, 4, 1);
+  EXPECT_TRUE(rec.calls.empty());
+  EXPECT_EQ(f.pen_x, 100);
 }
 
 // Fills and arcs take the colour as given, before the pattern; the frame

@@ -20,10 +20,7 @@ namespace {
 namespace rf = rigo::fenra;
 using lines = std::vector<std::string>;
 
-std::string box_of(const rf::Frame* f) {
-  return std::to_string(f->x0) + " " + std::to_string(f->y0) + " " + std::to_string(f->x1) + " " +
-         std::to_string(f->y1);
-}
+std::string box_of(const rf::Frame* f) { return kernel_test::box_of(*f); }
 
 // The text drawn at the cell (row, col) of a frame, with the 13 by 22 cell
 // and margins 11 and 6, in the colours 1 on 0 that open_graphics leaves.

@@ -152,6 +152,11 @@ class RecordingPrimitives : public rf::Primitives {
   int idle_polls_ = 0;
 };
 
+// A frame's box as "x0 y0 x1 y1".
+inline std::string box_of(const rf::Frame& f) {
+  return std::to_string(f.x0) + " " + std::to_string(f.y0) + " " + std::to_string(f.x1) + " " + std::to_string(f.y1);
+}
+
 // Installs a recording stand-in and puts the kernel's drawing state, its
 // frames and the character cell back to their start after each test.
 class KernelTest : public ::testing::Test {
