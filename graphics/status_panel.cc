@@ -27,7 +27,10 @@ void release(Frame*& frame) {
 // The busy waits give the window its time slice every round.
 void between_polls() { primitives().yield(); }
 
-bool paused() { return mouse_in_frame(pause_area) != 0 || (mouse_in_frame(prompt_area) != 0 && mouse_button() != 0); }
+// A press on "PAUSE" or on the prompt ends a pause.
+bool go_pressed() {
+  return (mouse_in_frame(pause_area) != 0 || mouse_in_frame(prompt_area) != 0) && mouse_button() != 0;
+}
 
 // "Exit?" stays while the mouse rests on "EXIT": a key goes on, a click
 // ends the process.
@@ -82,7 +85,7 @@ void check_pause() {
   if (mouse_in_frame(pause_area) == 0) return;
   gprintf_at(pause_area, 0, 0, "Go&St");
   gprintf_at(prompt_area, 0, 0, "Go?    ");
-  while (paused()) between_polls();
+  while (!go_pressed()) between_polls();
   gprintf_at(pause_area, 0, 0, "PAUSE");
   gprintf_at(prompt_area, 0, 0, "       ");
 }

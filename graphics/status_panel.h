@@ -1,6 +1,6 @@
 // The status panel of a computation that runs in the window: a "PAUSE"
-// area that holds the computation while the mouse rests on it and an
-// "EXIT" area that ends the process on a click. The computation calls
+// area that holds the computation when the mouse comes to rest on it and
+// an "EXIT" area that ends the process on a click. The computation calls
 // check_exit (which also checks for a pause) from its own loop.
 #pragma once
 
@@ -30,8 +30,9 @@ void draw_status_labels();
 // excluded), else 0; 0 for a null frame.
 int mouse_in_frame(const Frame* frame);
 
-// While the mouse rests on "PAUSE" (or on the prompt with the button
-// pressed) the computation waits.
+// With the mouse on "PAUSE" the computation waits, "Go?" showing, until the
+// button is pressed on "PAUSE" or on "Go?". The release is not awaited:
+// with the mouse left on "PAUSE" the next check pauses again.
 void check_pause();
 // Flips exit_toggle, checks for a pause, then offers to end the process:
 // with the mouse on "EXIT", or after the key 'E', "Exit?" is shown; a click

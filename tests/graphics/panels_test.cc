@@ -210,53 +210,65 @@ TEST_F(PanelTest, ClickOnExitEndsTheProcess) {
   EXPECT_EXIT(rf::check_exit(), testing::ExitedWithCode(rf::interruptExitStatus), "");
 }
 
-// The pause holds while the mouse rests on "PAUSE", and while it is on the
-// prompt with the button pressed; it ends when the button is released.
-TEST_F(PanelTest, CheckPauseHoldsWhileTheMouseRestsOnPause) {
+// A pause begins with the mouse on "PAUSE" and holds, the mouse moving
+// away and the button pressed elsewhere, until a press on "PAUSE" or on
+// "Go?"; the release is not awaited.
+TEST_F(PanelTest, CheckPauseHoldsUntilAPressOnThePanel) {
   rec.mouse = away;
   rf::check_pause();
   EXPECT_TRUE(rec.calls.empty());
 
-  rec.mouse = middle_of(rf::pause_area);
-  int stage = 0;
-  rec.on_yield = [&, rounds = 0]() mutable {
-    if (rec.only("text").size() != 2) return;  // while "Go?" stands
-    if (++rounds % 40 != 0) return;
-    ++stage;
-    if (stage == 1) {
-      rec.mouse = middle_of(rf::prompt_area);
-      rec.button_after = 1;
-    } else if (stage == 2) {
-      rec.button_after = 0;
-    }
-  };
-  rf::check_pause();
-  EXPECT_EQ(stage, 2);
-  EXPECT_EQ(rec.only("text"), (lines{at(rf::pause_area, 0, 0, "Go&St"), at(rf::prompt_area, 0, 0, "Go?    "),
-                                     at(rf::pause_area, 0, 0, "PAUSE"), at(rf::prompt_area, 0, 0, "       ")}));
+  for (const rf::Frame* go : {rf::prompt_area, rf::pause_area}) {
+    rec.calls.clear();
+    rec.mouse = middle_of(rf::pause_area);
+    rec.button_after = 0;
+    int stage = 0;
+    // Each stage lasts 40 rounds of the wait, while "Go?" stands.
+    rec.on_yield = [&, go, rounds = 0]() mutable {
+      if (rec.only("text").size() != 2 || ++rounds % 40 != 0) return;
+      switch (++stage) {
+        case 1:
+          rec.mouse = away;
+          break;
+        case 2:
+          rec.button_after = 1;
+          break;
+        case 3:
+          rec.button_after = 0;
+          rec.mouse = middle_of(go);
+          break;
+        case 4:
+          rec.button_after = 1;
+          break;
+      }
+    };
+    rf::check_pause();
+    EXPECT_EQ(stage, 4);
+    EXPECT_EQ(rf::mouse_button(), 1);
+    EXPECT_EQ(rec.only("text"), (lines{at(rf::pause_area, 0, 0, "Go&St"), at(rf::prompt_area, 0, 0, "Go?    "),
+                                       at(rf::pause_area, 0, 0, "PAUSE"), at(rf::prompt_area, 0, 0, "       ")}));
+  }
 }
 
-// The mouse moved by another thread, as the window's handlers move it,
-// ends the pause.
-TEST_F(PanelTest, PauseEndsWhenAnotherThreadMovesTheMouse) {
+// A press made by another thread, as the window's handlers make it, ends
+// the pause.
+TEST_F(PanelTest, PauseEndsOnAPressFromAnotherThread) {
   struct threaded_mouse : kernel_test::RecordingPrimitives {
-    std::atomic<int> x{0}, y{0};
-    rf::mouse_point mouse_position() override { return {y.load(), x.load()}; }
+    std::atomic<int> down{0};
+    int mouse_button() override { return down.load(); }
     void yield() override {
       ++yields;
       std::this_thread::yield();
     }
   } shared;
-  const rf::mouse_point on_pause = middle_of(rf::pause_area);
-  shared.x = on_pause.x;
-  shared.y = on_pause.y;
+  shared.mouse = middle_of(rf::pause_area);
   rf::install_primitives(&shared);
-  std::thread mover([&] {
+  std::thread presser([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    shared.x = 0;
+    shared.down = 1;
   });
   rf::check_pause();
-  mover.join();
+  presser.join();
   rf::install_primitives(&rec);
   EXPECT_EQ(shared.only("text").size(), 4u);
   EXPECT_GT(shared.yields, 0);
