@@ -1,6 +1,7 @@
 // Frames of the graphics kernel: rectangles of the window with a box in
 // pixels, a box in world coordinates, a text cursor counted in character
-// cells, text margins and two colours; the kernel's plain functions over
+// cells, text margins and two colours; their members (frame_class.cc,
+// frame_streams.cc, line_editing.cc) and the kernel's plain functions over
 // them. Window pixels grow to the right and downward, world coordinates to
 // the right and upward. Structures keep the vertical coordinate first,
 // argument lists give x before y.
