@@ -37,7 +37,9 @@ void check_pause();
 // Flips exit_toggle, checks for a pause, then offers to end the process:
 // with the mouse on "EXIT", or after the key 'E', "Exit?" is shown; a click
 // while the mouse stays on "EXIT" ends the process with
-// interruptExitStatus, a key or leaving the area goes on.
+// interruptExitStatus, a key or leaving the area goes on. The panel must
+// have been made: without one the kernel's null-frame error ends the
+// process.
 void check_exit();
 
 }  // namespace rigo::fenra
