@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ios>
+#include <locale>
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
@@ -287,6 +288,32 @@ TEST(CubeFileInPieces, AnUnknownCubeStopsTheWriterAfterTheCubesBeforeIt) {
   EXPECT_EQ(file.str(), "; 4 elements.\n(1,2)\n(-3,4)\n");
   EXPECT_EQ(thrownText([&] { writeCubeList(braces, s, 1); }), "Trying to write a cube of unknown coordinates.");
   EXPECT_EQ(braces.str(), "{(1,2) (-3,4) ");
+}
+
+// Digits grouped in threes by "'", as some locales print numbers.
+struct groupedDigits : std::numpunct<char> {
+  char do_thousands_sep() const override { return '\''; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+TEST(CubeFileInPieces, NumbersAreWrittenInPlainDigitsWhateverTheLocale) {
+  cubeList cubes{{12345, -32768}};
+  for (int i = 0; i < 1233; ++i) cubes.push_back({i, 1000});
+  const numberedSet<cube> s = setOf(cubes);
+  setMap<cube> m;
+  m.domain.include(s[0]);
+  m.images[0].include(s[1000]);
+  std::ostringstream file, map;
+  file.imbue(std::locale(std::locale::classic(), new groupedDigits));
+  map.imbue(file.getloc());
+  file << s;
+  map << m;
+  EXPECT_EQ(file.str().substr(0, 40), "; 1234 elements.\n(12345,-32768)\n(0,1000)");
+  EXPECT_EQ(map.str(), "(12345,-32768) -> {(999,1000)}\n");
+  std::istringstream back(file.str());
+  numberedSet<cube> read;
+  readCubeSet(back, read);
+  EXPECT_EQ(pointsOf(read), cubes);
 }
 
 }  // namespace
