@@ -1,11 +1,13 @@
 // Reading and writing cube files and map files of the size of a Henon run
 // on a 180 x 180 block: S and Q1 with 32,400 cubes, F with 32,400 lines of
-// ten image cubes each. Files go to /dev/null or come from a string, so
-// that the figures are those of the text conversion.
+// ten image cubes each. Written files go to /dev/null; read ones come from
+// a string or from a scratch file.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -67,7 +69,9 @@ void BM_ReadCubeSet(benchmark::State& state) {
 // The line form with carriage returns, read from a file.
 void BM_ReadCubeSetLineFormFile(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
-  const std::string name = "/tmp/veldra-cubefiles-bench-" + std::to_string(side) + ".cub";
+  const std::string name = (std::filesystem::temp_directory_path() /
+                            ("veldra-cubefiles-bench-" + std::to_string(getpid()) + ".cub"))
+                               .string();
   std::int64_t bytes = 0;
   {
     std::ofstream out(name, std::ios::binary);
