@@ -1,5 +1,6 @@
 #include "app/driver.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -50,14 +51,15 @@ const char* keptMessage(const std::string& text) {
 }
 
 // The line of the character at byte pos: one more than the line feeds
-// before it.
+// before it, counted a buffer load at a time.
 long lineAt(const char* name, std::streamoff pos) {
   std::ifstream in(name, std::ios::binary);
   long line = 1;
-  for (std::streamoff i = 0; i < pos; ++i) {
-    const int c = in.get();
-    if (c == std::ifstream::traits_type::eof()) break;
-    if (c == '\n') ++line;
+  char load[1 << 14];
+  while (pos > 0 && in) {
+    in.read(load, static_cast<std::streamsize>(std::min<std::streamoff>(pos, sizeof load)));
+    line += static_cast<long>(std::count(load, load + in.gcount(), '\n'));
+    pos -= in.gcount();
   }
   return line;
 }

@@ -1,8 +1,11 @@
 #include "cubes/cubefiles.h"
 
+#include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
+#include "cubes/cubefiles_buffers.h"
 #include "cubes/pointregistry.h"
 
 namespace tessel::homology {
@@ -32,40 +35,44 @@ int closingPartner(int c) {
   }
 }
 
-void skipBlanksAndComments(std::istream& in) {
+void skipBlanksAndComments(streamReader& in) {
   for (;;) {
     const int c = in.peek();
     if (isBlank(c)) {
-      in.get();
+      in.take();
     } else if (c == ';') {
-      in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+      in.skipLine();
     } else {
       return;
     }
   }
 }
 
-void skipSpacesAndTabs(std::istream& in, bool alsoCarriageReturns) {
+void skipSpacesAndTabs(streamReader& in, bool alsoCarriageReturns) {
   for (int c = in.peek(); c == ' ' || c == '\t' || (alsoCarriageReturns && c == '\r'); c = in.peek())
-    in.get();
+    in.take();
 }
 
 // What the stream's integer input accepts: white space, an optional sign
 // (none where a "+" was taken already), one or more digits; but every
 // failure is reported (false) instead of leaving a failed stream behind: no
 // digit after the sign, or a value beyond the int range.
-bool readInteger(std::istream& in, std::int64_t& value, bool signAllowed) {
-  while (isSpace(in.peek())) in.get();
+bool readInteger(streamReader& in, std::int64_t& value, bool signAllowed) {
+  while (isSpace(in.peek())) in.take();
   bool negative = false;
-  if (in.peek() == '+' || in.peek() == '-') {
+  const int sign = in.peek();
+  if (sign == '+' || sign == '-') {
     if (!signAllowed) return false;
-    negative = in.get() == '-';
+    in.take();
+    negative = sign == '-';
   }
-  if (!isDigit(in.peek())) return false;
+  int c = in.peek();
+  if (!isDigit(c)) return false;
   constexpr std::int64_t cap = std::int64_t{1} << 32;  // anything above fails
   std::int64_t v = 0;
-  while (isDigit(in.peek())) {
-    v = v * 10 + (in.get() - '0');
+  for (; isDigit(c); c = in.peek()) {
+    in.take();
+    v = v * 10 + (c - '0');
     if (v > cap) v = cap;
   }
   value = negative ? -v : v;
@@ -74,9 +81,9 @@ bool readInteger(std::istream& in, std::int64_t& value, bool signAllowed) {
 
 // One coordinate: a "+" may come first, and must be followed by the digits
 // ("+-1" is no number).
-std::int16_t readCoordinate(std::istream& in, const char* error) {
+std::int16_t readCoordinate(streamReader& in, const char* error) {
   if (in.peek() == '+') {
-    in.get();
+    in.take();
     if (!isDigit(in.peek())) throw error;
   }
   std::int64_t v;
@@ -98,7 +105,7 @@ cube pointNumberCube(bool numberRead, std::int64_t n) {
 
 // The line form after its first coordinate: the rest of the line, which a
 // "," continues across line ends.
-int readLineCoordinates(std::istream& in, std::int16_t* x) {
+int readLineCoordinates(streamReader& in, std::int16_t* x) {
   int n = 1;
   while (n < maxCoordinates) {
     const int c = in.peek();
@@ -106,7 +113,7 @@ int readLineCoordinates(std::istream& in, std::int16_t* x) {
     x[n++] = readCoordinate(in, lineFormError);
     skipSpacesAndTabs(in, true);
     if (in.peek() == ',') {
-      in.get();
+      in.take();
       skipBlanksAndComments(in);
     }
   }
@@ -114,17 +121,17 @@ int readLineCoordinates(std::istream& in, std::int16_t* x) {
   if (n == maxCoordinates) {
     if (c == '+' || startsNumber(c)) throw lineFormError;
   } else if (c == '\n') {
-    in.get();
-  } else if (c != std::istream::traits_type::eof()) {
+    in.take();
+  } else if (c != streamReader::end) {
     throw lineFormError;
   }
   return n;
 }
 
-int readBracketCoordinates(std::istream& in, std::int16_t* x) {
+int readBracketCoordinates(streamReader& in, std::int16_t* x) {
   const int partner = closingPartner(in.peek());
   if (!partner) throw bracketFormError;
-  in.get();
+  in.take();
   skipBlanksAndComments(in);
   int n = 0;
   while (in.peek() != partner && n < maxCoordinates) {
@@ -133,30 +140,16 @@ int readBracketCoordinates(std::istream& in, std::int16_t* x) {
     x[n++] = readCoordinate(in, bracketFormError);
     skipBlanksAndComments(in);
     if (in.peek() == ',') {
-      in.get();
+      in.take();
       skipBlanksAndComments(in);
     }
   }
   if (in.peek() != partner) throw bracketFormError;
-  in.get();
+  in.take();
   return n;
 }
 
-void writeCube(std::ostream& out, const cube& q) {
-  const int d = q.dimension();
-  const std::int16_t* x = coordsOf(q.cornerNumber(), d);
-  if (!x) throw "Trying to write a cube of unknown coordinates.";
-  out << '(';
-  for (int i = 0; i < d; ++i) {
-    if (i) out << ',';
-    out << static_cast<int>(x[i]);
-  }
-  out << ')';
-}
-
-}  // namespace
-
-void readCube(std::istream& in, cube& result, int expectedDimension) {
+void readOneCube(streamReader& in, cube& result, int expectedDimension) {
   skipBlanksAndComments(in);
   std::int16_t x[maxCoordinates];
   int n;
@@ -164,11 +157,11 @@ void readCube(std::istream& in, cube& result, int expectedDimension) {
   if (c == '#' || c == '+' || startsNumber(c)) {
     const bool pointWanted = c == '#';
     if (pointWanted) {
-      in.get();
+      in.take();
       skipBlanksAndComments(in);
     }
     const bool plus = in.peek() == '+';
-    if (plus) in.get();
+    if (plus) in.take();
     std::int64_t first = -1;
     const bool numberRead = readInteger(in, first, !plus);
     skipSpacesAndTabs(in, false);
@@ -194,53 +187,94 @@ void readCube(std::istream& in, cube& result, int expectedDimension) {
   result = cube(x, n);
 }
 
-void readCubeList(std::istream& in, numberedSet<cube>& set, bool enclosed) {
+void readList(streamReader& in, numberedSet<cube>& set, bool enclosed) {
   skipBlanksAndComments(in);
-  int end = std::istream::traits_type::eof();
+  int end = streamReader::end;
   if (enclosed) {
     end = closingPartner(in.peek());
     if (!end) throw "An opening parenthesis expected in a set.";
-    in.get();
+    in.take();
     skipBlanksAndComments(in);
   }
   while (in.peek() != end) {
     cube q;
-    readCube(in, q, -1);
+    readOneCube(in, q, -1);
     set.include(q);
     skipBlanksAndComments(in);
     if (in.peek() == ',') {
-      in.get();
+      in.take();
       skipBlanksAndComments(in);
     }
   }
-  if (enclosed) in.get();
+  if (enclosed) in.take();
+}
+
+// "(x,y,...)": at most 7 characters a coordinate ("-32768,") and the two
+// brackets, written straight into the buffer.
+void writeCube(streamWriter& out, const cube& q) {
+  const int d = q.dimension();
+  const std::int16_t* x = coordsOf(q.cornerNumber(), d);
+  if (!x) throw "Trying to write a cube of unknown coordinates.";
+  char* p = out.room(2 + 7 * static_cast<std::size_t>(d));
+  *p++ = '(';
+  for (int i = 0; i < d; ++i) {
+    if (i) *p++ = ',';
+    p = std::to_chars(p, p + 6, x[i]).ptr;
+  }
+  *p++ = ')';
+  out.done(p);
+}
+
+void writeList(streamWriter& out, const numberedSet<cube>& set, int braceForm) {
+  if (braceForm) {
+    out.put('{');
+    for (int i = 0; i < set.count; ++i) {
+      if (i) out.put(' ');
+      writeCube(out, set[i]);
+    }
+    out.put('}');
+    return;
+  }
+  if (set.count) {
+    out.put("; ");
+    out.put(set.count);
+    out.put(set.count == 1 ? " element.\n" : " elements.\n");
+  }
+  if (set.statistics() && set.statistics()->hits) out.stream() << ';' << *set.statistics() << '\n';
+  for (int i = 0; i < set.count; ++i) {
+    writeCube(out, set[i]);
+    out.put('\n');
+  }
+}
+
+}  // namespace
+
+void readCube(std::istream& in, cube& result, int expectedDimension) {
+  streamReader text(in);
+  text.run([&] { readOneCube(text, result, expectedDimension); });
+}
+
+void readCubeList(std::istream& in, numberedSet<cube>& set, bool enclosed) {
+  streamReader text(in);
+  text.run([&] { readList(text, set, enclosed); });
 }
 
 std::istream& readCubeSet(std::istream& in, numberedSet<cube>& set) {
-  skipBlanksAndComments(in);
-  if (in.peek() == 'd') {
-    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    skipBlanksAndComments(in);
-  }
-  readCubeList(in, set, false);
+  streamReader text(in);
+  text.run([&] {
+    skipBlanksAndComments(text);
+    if (text.peek() == 'd') {
+      text.skipLine();
+      skipBlanksAndComments(text);
+    }
+    readList(text, set, false);
+  });
   return in;
 }
 
 std::ostream& writeCubeList(std::ostream& out, const numberedSet<cube>& set, int braceForm) {
-  if (braceForm) {
-    out << '{';
-    for (int i = 0; i < set.count; ++i) {
-      if (i) out << ' ';
-      writeCube(out, set[i]);
-    }
-    return out << '}';
-  }
-  if (set.count) out << "; " << set.count << (set.count == 1 ? " element." : " elements.") << '\n';
-  if (set.statistics() && set.statistics()->hits) out << ';' << *set.statistics() << '\n';
-  for (int i = 0; i < set.count; ++i) {
-    writeCube(out, set[i]);
-    out << '\n';
-  }
+  streamWriter text(out);
+  text.run([&] { writeList(text, set, braceForm); });
   return out;
 }
 
@@ -249,12 +283,15 @@ std::ostream& operator<<(std::ostream& out, const numberedSet<cube>& set) {
 }
 
 std::ostream& operator<<(std::ostream& out, const setMap<cube>& map) {
-  for (int i = 0; i < map.domain.count; ++i) {
-    writeCube(out, map.domain[i]);
-    out << " -> ";
-    writeCubeList(out, map.imageOfNumber(i), 1);
-    out << '\n';
-  }
+  streamWriter text(out);
+  text.run([&] {
+    for (int i = 0; i < map.domain.count; ++i) {
+      writeCube(text, map.domain[i]);
+      text.put(" -> ");
+      writeList(text, map.imageOfNumber(i), 1);
+      text.put('\n');
+    }
+  });
   return out;
 }
 

@@ -9,6 +9,12 @@
 //
 // The writers produce "; <n> element(s)." and then one "(x,y,...)" line per
 // cube; map files hold one line "(x,y) -> {(a,b) (c,d)}" per domain cube.
+// Numbers are written in plain decimal digits whatever the stream's locale.
+//
+// The readers take the characters from the stream's buffer and leave the
+// stream just after the last character they used, marked as its own
+// reading would mark it (end of input, failed read); the writers hand
+// their text to the stream in large pieces.
 #pragma once
 
 #include <istream>

@@ -1,0 +1,131 @@
+// The driver's file helpers on files longer than a file buffer: line
+// numbers of errors wherever the buffer loads end, cubes split between two
+// loads, and writes that fail.
+#include "app/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cubes/lazycubemap.h"
+#include "tests/app/program_folder.h"
+#include "tests/cubes/cube_points.h"
+#include "tests/cubes/thrown_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tessel::homology::cube;
+using tessel::homology::numberedSet;
+using tessel::homology::pointsOf;
+using tessel::homology::thrownText;
+
+class DriverFiles : public programrun::FolderTest {
+ protected:
+  std::string path(const std::string& name) const { return (dir / name).string(); }
+  std::string write(const std::string& name, const std::string& text) const {
+    std::ofstream(dir / name, std::ios::binary) << text;
+    return path(name);
+  }
+};
+
+// Offsets around the ends of the first loads of a file buffer (whatever
+// its size, a power of two from 4096 to 65536 is among them).
+std::vector<std::size_t> bufferEnds() {
+  std::vector<std::size_t> ends;
+  for (std::size_t load = 4096; load <= 65536; load *= 2)
+    for (std::size_t k = load - 3; k <= load + 2; ++k) ends.push_back(k);
+  return ends;
+}
+
+// lines cubes "(7,7)", then a comment line that pads the text to the given
+// length; every line ends in eol.
+std::string paddedLines(int lines, std::size_t length, const std::string& eol) {
+  std::string text;
+  for (int i = 0; i < lines; ++i) text += "(7,7)" + eol;
+  text += ";" + std::string(length - text.size() - 1 - eol.size(), 'c') + eol;
+  return text;
+}
+
+TEST_F(DriverFiles, ErrorLinesWhereverTheBufferLoadsEnd) {
+  for (const std::string eol : {"\n", "\r\n"}) {
+    for (std::size_t end : bufferEnds()) {
+      SCOPED_TRACE(std::to_string(end) + (eol.size() == 2 ? " CRLF" : " LF"));
+      // The wrong character at offset end, on line 102.
+      const std::string bad = write("bad.cub", paddedLines(100, end - 3, eol) + "(1,x)" + eol + "(2,2)" + eol);
+      numberedSet<cube> s;
+      EXPECT_EQ(thrownText([&] { readCubeSetFile(bad.c_str(), s); }),
+                "Unable to read a cube: Dimension too high. File '" + bad + "', line 102.");
+      EXPECT_EQ(s.count, 1);
+      // A file that ends inside a number, without a line feed.
+      const std::string cut = write("cut.cub", paddedLines(100, end - 3, eol) + "(1,2");
+      EXPECT_EQ(thrownText([&] { readCubeSetFile(cut.c_str(), s); }),
+                "Unable to read a cube: Dimension too high. File '" + cut + "', line 102.");
+      // A cube split between two loads reads whole.
+      const std::string split = write("split.cub", paddedLines(100, end - 6, eol) + "(12345,-23456)" + eol);
+      numberedSet<cube> t;
+      EXPECT_EQ(readCubeSetFile(split.c_str(), t), 0);
+      EXPECT_EQ(pointsOf(t), (std::vector<std::vector<int>>{{7, 7}, {12345, -23456}}));
+    }
+  }
+}
+
+TEST_F(DriverFiles, TheLineOfAnErrorFarIntoALongFile) {
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += "(" + std::to_string(i % 200) + "," + std::to_string(i / 200) + ")\n";
+  const std::string name = write("long.cub", text + "1 2 3 ; no comment on a line\n");
+  numberedSet<cube> s;
+  EXPECT_EQ(thrownText([&] { readCubeSetFile(name.c_str(), s); }),
+            "Unable to read a cube: Dim too high. File '" + name + "', line 40001.");
+  EXPECT_EQ(s.count, 40000);
+}
+
+int shiftedBox(const std::int16_t* x, double* left, double* right) {
+  left[0] = x[0] + 0.5, right[0] = x[0] + 2.5;
+  left[1] = x[1] - 0.5, right[1] = x[1] + 0.5;
+  return 0;
+}
+
+TEST_F(DriverFiles, WritesThatFailAreReported) {
+  numberedSet<cube> s;
+  tessel::homology::lazyCubeMap F(shiftedBox);
+  for (int i = 0; i < 20000; ++i) {
+    const cube q = tessel::homology::cubeAt({i % 100 - 50, i / 100});
+    s.include(q);
+    F.imageOf(q);
+  }
+  for (const char* name : {"/dev/full", "missing/folder"}) {
+    const std::string where = name[0] == '/' ? std::string(name) : path(name);
+    EXPECT_EQ(writeCubeSetFile(where.c_str(), s), 1) << name;
+    EXPECT_EQ(writeMapFile(where.c_str(), F), 1) << name;
+  }
+  EXPECT_EQ(writeCubeSetFile("", s), -1);
+  EXPECT_EQ(writeMapFile(nullptr, F), -1);
+
+  // The same files where they can be written.
+  ASSERT_EQ(writeCubeSetFile(path("q.cub").c_str(), s), 0);
+  ASSERT_EQ(writeMapFile(path("f.map").c_str(), F), 0);
+  // Texts built here from the cubes and the image sets.
+  const auto cubeText = [](const std::vector<int>& x) {
+    return "(" + std::to_string(x[0]) + "," + std::to_string(x[1]) + ")";
+  };
+  std::string q = "; 20000 elements.\n", f;
+  for (const std::vector<int>& x : pointsOf(s)) q += cubeText(x) + "\n";
+  for (int i = 0; i < F.domain.count; ++i) {
+    f += cubeText(tessel::homology::coords(F.domain[i])) + " -> {";
+    const std::vector<std::vector<int>> image = pointsOf(F.imageOfNumber(i));
+    for (std::size_t j = 0; j < image.size(); ++j) f += (j ? " " : "") + cubeText(image[j]);
+    f += "}\n";
+  }
+  EXPECT_TRUE(programrun::readFile(dir / "q.cub") == q);
+  EXPECT_TRUE(programrun::readFile(dir / "f.map") == f);
+  numberedSet<cube> back;
+  ASSERT_EQ(readCubeSetFile(path("q.cub").c_str(), back), 0);
+  EXPECT_EQ(pointsOf(back), pointsOf(s));
+}
+
+}  // namespace
