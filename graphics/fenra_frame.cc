@@ -206,7 +206,8 @@ void FenraFrame::createBackingStore() {
   if (recordedWidth < 1) recordedWidth = drawableWidth;
   if (recordedHeight < 1) recordedHeight = drawableHeight;
   // The toolkit makes no bitmap without pixels.
-  backingBitmap = new wxBitmap(std::max({drawableWidth, recordedWidth, 1}), std::max({drawableHeight, recordedHeight, 1}));
+  backingBitmap =
+      new wxBitmap(std::max({drawableWidth, recordedWidth, 1}), std::max({drawableHeight, recordedHeight, 1}));
   backingDC = new wxMemoryDC(*backingBitmap);
   prepare(*backingDC);
   {
@@ -218,7 +219,8 @@ void FenraFrame::createBackingStore() {
   if (drawableWidth < recordedWidth)
     backingDC->DrawRectangle(drawableWidth, 0, recordedWidth - drawableWidth, recordedHeight);
   if (drawableHeight < recordedHeight)
-    backingDC->DrawRectangle(0, drawableHeight, std::min(drawableWidth, recordedWidth), recordedHeight - drawableHeight);
+    backingDC->DrawRectangle(0, drawableHeight, std::min(drawableWidth, recordedWidth),
+                             recordedHeight - drawableHeight);
   backingDC->SetPen(wxNullPen);
   backingDC->SetBrush(wxNullBrush);
 }
@@ -308,7 +310,9 @@ void FenraFrame::onClearContents(wxCommandEvent&) {
 }
 
 void FenraFrame::onMisbehave(wxCommandEvent&) {
-  window_dialogs().showMessage(this, "This window must not misbehave!\nIf it does, complain to whoever wrote the program.",
+  window_dialogs().showMessage(this,
+                               "This window must not misbehave!\n"
+                               "If it does, complain to whoever wrote the program.",
                                "Misbehave", wxOK | wxICON_INFORMATION);
 }
 

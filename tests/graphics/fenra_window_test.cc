@@ -85,7 +85,8 @@ void expect_area(const Picture& p, int x0, int y0, int x1, int y1, const RGB& co
   int wrong = 0;
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
-      if (p.at(x, y) != colour && ++wrong <= 3) ADD_FAILURE() << what << " at " << x << "," << y << ": " << p.at(x, y) << " not " << colour;
+      if (p.at(x, y) != colour && ++wrong <= 3)
+        ADD_FAILURE() << what << " at " << x << "," << y << ": " << p.at(x, y) << " not " << colour;
     }
   }
   EXPECT_EQ(wrong, 0) << what;
@@ -592,28 +593,6 @@ TEST_F(Window, TextAndTheCharacterCell) {
   EXPECT_GT(dark, 20);
 }
 
-// What the file says at the given points, read by a second decoder.
-struct FilePixels {
-  int width = 0, height = 0;
-  std::vector<RGB> at;
-};
-
-FilePixels read_with_pil(const fs::path& file, const std::vector<std::pair<int, int>>& points) {
-  std::string command = "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('RGB'); "
-                        "print(*im.size); [print(*im.getpixel((int(x), int(y)))) for x, y in zip(sys.argv[2::2], sys.argv[3::2])]\" '" +
-                        file.string() + "'";
-  for (const auto& [x, y] : points) command += " " + std::to_string(x) + " " + std::to_string(y);
-  FilePixels out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  if (std::fscanf(pipe, "%d %d", &out.width, &out.height) == 2) {
-    RGB c;
-    while (std::fscanf(pipe, "%d %d %d", &c.r, &c.g, &c.b) == 3) out.at.push_back(c);
-  }
-  pclose(pipe);
-  return out;
-}
-
 fs::path scratch(const std::string& name) {
   const fs::path dir = fs::temp_directory_path() / ("veldra-window-" + std::to_string(getpid()));
   fs::create_directories(dir);
@@ -634,7 +613,8 @@ TEST_F(Window, SavesThePictureInEveryFormat) {
   fill(0, 120, 160, 240, 1, 3);
   fill(160, 120, 320, 240, 1, 56);
   fill(16, 16, 48, 48, 6, 1);  // on the background white
-  const std::vector<std::pair<int, int>> points = {{80, 80}, {240, 60}, {80, 200}, {240, 200}, {16, 16}, {17, 16}, {17, 17}, {47, 47}};
+  const std::vector<std::pair<int, int>> points = {{80, 80}, {240, 60}, {80, 200}, {240, 200},
+                                                   {16, 16}, {17, 16}, {17, 17}, {47, 47}};
   const std::vector<RGB> expected = {palette_rgb(2), palette_rgb(4), palette_rgb(3), palette_rgb(56),
                                      whiteRGB,       palette_rgb(1), whiteRGB,       whiteRGB};
   const struct {
@@ -666,7 +646,7 @@ TEST_F(Window, SavesThePictureInEveryFormat) {
     EXPECT_TRUE(on_main([] { return dialogs.messages.empty(); }));
     on_main([] { dialogs = ScriptedDialogs(); });
 
-    const FilePixels read = read_with_pil(path, points);
+    const FilePixels read = read_with_pil(path.string(), points);
     EXPECT_EQ(read.width, width);
     EXPECT_EQ(read.height, height);
     ASSERT_EQ(read.at.size(), points.size());
@@ -712,7 +692,7 @@ TEST_F(Window, WithoutRefreshingSavingCopiesTheWindow) {
   on_main([&] { dialogs.paths = {path.string()}; });
   choose_menu(ww::savePngItem);
   EXPECT_FALSE(on_window([](ww::FenraFrame& w) { return w.hasBackingStore(); }));
-  const FilePixels read = read_with_pil(path, {{50, 60}, {89, 99}, {49, 60}, {300, 200}});
+  const FilePixels read = read_with_pil(path.string(), {{50, 60}, {89, 99}, {49, 60}, {300, 200}});
   ASSERT_EQ(read.at.size(), 4u);
   EXPECT_EQ(read.at[0], palette_rgb(9));
   EXPECT_EQ(read.at[1], palette_rgb(9));
@@ -748,7 +728,9 @@ TEST_F(Window, TenThousandDrawingsDuringResizes) {
       case 1: rf::move_to(x, y); rf::line_to(any(500), any(300)); break;
       case 2: rf::draw_circle(x, y, any(40)); break;
       case 3: fill(x, y, x + any(60) - 10, y + any(60), any(40), any(300)); break;
-      case 4: rf::fill_arc(x, y, x + any(80), y + any(60), any(500), any(300), any(500), any(300), any(17), any(216)); break;
+      case 4:
+        rf::fill_arc(x, y, x + any(80), y + any(60), any(500), any(300), any(500), any(300), any(17), any(216));
+        break;
       case 5: rf::draw_arc(x, y, x + any(80), y + any(60), any(500), any(300), any(500), any(300), any(216)); break;
       case 6: {
         const int pts[8] = {x, y, any(500), any(300), any(500), any(300), x, y};
@@ -799,7 +781,8 @@ TEST_F(Window, ScreenshotOfTheWindow) {
   EXPECT_EQ(at(5, 5), palette_rgb(15));
   EXPECT_EQ(at(230, 70), palette_rgb(2));
   for (int py = 20; py < 100; ++py)
-    for (int px = 20; px < 140; ++px) ASSERT_EQ(at(px, py), pattern_bit(10, px, py) ? palette_rgb(4) : whiteRGB) << px << "," << py;
+    for (int px = 20; px < 140; ++px)
+      ASSERT_EQ(at(px, py), pattern_bit(10, px, py) ? palette_rgb(4) : whiteRGB) << px << "," << py;
 
   const fs::path ppm = scratch("shot.ppm");
   {
@@ -808,7 +791,8 @@ TEST_F(Window, ScreenshotOfTheWindow) {
     out.write(reinterpret_cast<const char*>(shot.rgb.data()), static_cast<std::streamsize>(shot.rgb.size()));
   }
   const std::string png = VELDRA_SCREENSHOT;
-  const std::string convert = "/usr/bin/python3 -c \"import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2])\" '" +
+  const std::string convert =
+      "/usr/bin/python3 -c \"import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2])\" '" +
                               ppm.string() + "' '" + png + "'";
   EXPECT_EQ(std::system(convert.c_str()), 0);
   fs::remove(ppm);

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -194,6 +195,30 @@ inline RGB palette_rgb(int index) {
   if (index == 56) return colour_from("1", "0.5", "0");  // first entry of the second ramp
   ADD_FAILURE() << "no colour for " << index;
   return {};
+}
+
+// What the file says at the given points, read by a second decoder.
+struct FilePixels {
+  int width = 0, height = 0;
+  std::vector<RGB> at;
+};
+
+inline FilePixels read_with_pil(const std::string& file, const std::vector<std::pair<int, int>>& points) {
+  std::string command =
+      "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('RGB'); "
+      "print(*im.size); "
+      "[print(*im.getpixel((int(x), int(y)))) for x, y in zip(sys.argv[2::2], sys.argv[3::2])]\" '" +
+      file + "'";
+  for (const auto& [x, y] : points) command += " " + std::to_string(x) + " " + std::to_string(y);
+  FilePixels out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  if (std::fscanf(pipe, "%d %d", &out.width, &out.height) == 2) {
+    RGB c;
+    while (std::fscanf(pipe, "%d %d %d", &c.r, &c.g, &c.b) == 3) out.at.push_back(c);
+  }
+  pclose(pipe);
+  return out;
 }
 
 }  // namespace window_test

@@ -28,7 +28,8 @@ inline bool find_named_window(Display* display, Window w, const char* title, Win
   unsigned count = 0;
   bool hit = false;
   if (XQueryTree(display, w, &root, &parent, &children, &count)) {
-    for (unsigned i = 0; i < count && !hit; ++i) hit = find_named_window(display, children[i], title, found, attributes);
+    for (unsigned i = 0; i < count && !hit; ++i)
+      hit = find_named_window(display, children[i], title, found, attributes);
     if (children) XFree(children);
   }
   return hit;
