@@ -74,14 +74,16 @@ void stroke(int x0, int y0, int x1, int y1) {
 
 }  // namespace
 
-// The root frame as the start-up leaves it: a box of no size, background 0,
-// foreground 1, margins of half the initial cell.
-constinit Frame root_frame = [] {
-  Frame frame;
-  lay_out_frame(frame, 0, 0, 0, 0, 0, 1, initial_char_height / 2, initial_char_width / 2,
+constexpr Frame::Frame(start_tag) {
+  lay_out_frame(*this, 0, 0, 0, 0, 0, 1, initial_char_height / 2, initial_char_width / 2,
                 {initial_char_width, initial_char_height});
-  return frame;
-}();
+}
+
+constexpr Frame Frame::start_state() { return Frame(start_tag{}); }
+
+// Set up before anything runs, so that frames made at start-up elsewhere
+// find it in its start state.
+constinit Frame root_frame = Frame::start_state();
 Frame* current_frame = &root_frame;
 Frame* status_frame = nullptr;
 
@@ -141,9 +143,7 @@ Frame* new_cell_frame(Frame* parent, int row0, int col0, int row1, int col1) {
 void close_frame(Frame* frame) {
   if (frame == nullptr) fatal_error("Cannot close a NULL frame");
   erase_frame(frame);
-  // The current frame never dangles: closing it makes the root frame current.
-  if (current_frame == frame) current_frame = &root_frame;
-  delete frame;
+  delete frame;  // the root frame becomes current when this one was
 }
 
 void erase_frame(Frame* frame) {

@@ -31,12 +31,9 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 namespace {
 
 namespace rf = rigo::fenra;
+using kernel_test::box_of;
 using kernel_test::KernelTest;
 using lines = std::vector<std::string>;
-
-std::string box_of(const rf::Frame& f) {
-  return std::to_string(f.x0) + " " + std::to_string(f.y0) + " " + std::to_string(f.x1) + " " + std::to_string(f.y1);
-}
 
 TEST(RootFrame, AtStart) {
   const rf::Frame& r = rf::root_frame;

@@ -45,6 +45,9 @@ class RecordingPrimitives : public rf::Primitives {
   // stream: how a child process shows what it drew.
   bool echo = false;
   int yields = 0;
+  // Called after every yield, e.g. to move the mouse or let time pass while
+  // a wait spins.
+  std::function<void()> on_yield;
   // The font size of the last text drawn.
   int text_font_size = 0;
 
@@ -93,7 +96,11 @@ class RecordingPrimitives : public rf::Primitives {
   }
   rf::char_cell font_cell(int size) override { return cell(size); }
   void beep() override { add("beep"); }
-  void yield() override { ++yields; }
+  void yield() override {
+    // A wait that never ends fails the test instead of hanging.
+    if (++yields > 10000000) throw std::runtime_error("a wait never ended");
+    if (on_yield) on_yield();
+  }
   int pop_key() override {
     if (keys.empty()) {
       idle();
@@ -144,6 +151,11 @@ class RecordingPrimitives : public rf::Primitives {
   }
   int idle_polls_ = 0;
 };
+
+// A frame's box as "x0 y0 x1 y1".
+inline std::string box_of(const rf::Frame& f) {
+  return std::to_string(f.x0) + " " + std::to_string(f.y0) + " " + std::to_string(f.x1) + " " + std::to_string(f.y1);
+}
 
 // Installs a recording stand-in and puts the kernel's drawing state, its
 // frames and the character cell back to their start after each test.

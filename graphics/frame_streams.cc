@@ -1,0 +1,115 @@
+// The stream operators of Frame: text and numbers written at the text
+// cursor, typed lines and numbers read there.
+#include <locale>
+#include <sstream>
+#include <string>
+
+#include "graphics/frames.h"
+#include "graphics/frstring.h"
+#include "graphics/number_text.h"
+#include "graphics/text_output.h"
+#include "numerics/intervals/rounding.h"
+
+namespace rigo::fenra {
+
+namespace {
+
+// The longest line read_text takes.
+constexpr int longest_typed_line = 254;
+
+constexpr int backspace_key = 8;
+
+bool ends_line(int key) { return key == '\n' || key == '\r'; }
+
+// The number at the start of the text as an input stream extracts it.
+template <typename T>
+void extract(const frstring& line, T& value) {
+  rigo::rounding::NearestGuard nearest;
+  std::istringstream in{std::string(line.text())};
+  in.imbue(std::locale::classic());
+  in >> value;
+}
+
+// A typed line, then the number at its start.
+template <typename T>
+Frame& read_number(Frame& frame, T& value) {
+  frstring line;
+  frame.read_text(line);
+  extract(line, value);
+  return frame;
+}
+
+}  // namespace
+
+Frame& Frame::operator<<(const char* text) {
+  put_frame_text_colored(this, text);
+  return *this;
+}
+
+Frame& Frame::operator<<(const frstring& text) {
+  const frstring copy(text);
+  return *this << copy.text();
+}
+
+Frame& Frame::operator<<(char c) {
+  const char text[2] = {c, '\0'};
+  put_frame_text(this, text);
+  return *this;
+}
+
+Frame& Frame::operator<<(const colstring& text) {
+  const int saved_foreground = current_foreground;
+  const int saved_background = current_background;
+  set_foreground(text.foreground);
+  set_background(text.background);
+  put_frame_text(this, text.text());
+  set_foreground(saved_foreground);
+  set_background(saved_background);
+  return *this;
+}
+
+Frame& Frame::operator<<(double x) { return *this << number_text(x, precision).c_str(); }
+
+Frame& Frame::operator<<(int n) { return *this << std::to_string(n).c_str(); }
+
+Frame& Frame::operator<<(long n) { return *this << std::to_string(n).c_str(); }
+
+void Frame::read_text(frstring& out) {
+  const int r = row;
+  const int c = col;
+  char typed[longest_typed_line];
+  int n = 0;
+  int key;
+  do {
+    *this << "_";
+    key = wait_key();
+    row = r;
+    col = c;
+    *this << std::string(static_cast<std::size_t>(n) + 1, ' ').c_str();
+    if (key == backspace_key) {
+      if (n > 0) --n;
+    } else {
+      typed[n++] = static_cast<char>(key & 0xFF);
+    }
+    row = r;
+    col = c;
+    for (int i = 0; i < n; ++i) *this << typed[i];
+  } while (!ends_line(key) && n < longest_typed_line);
+  row = r;
+  col = c + n;
+  *this << " ";
+  out.assign_chars(typed, static_cast<std::size_t>(n));
+}
+
+Frame& Frame::operator>>(frstring& out) {
+  read_text(out);
+  return *this;
+}
+
+Frame& Frame::operator>>(double& x) { return read_number(*this, x); }
+
+Frame& Frame::operator>>(long& n) { return read_number(*this, n); }
+
+Frame& Frame::operator>>(int& n) { return read_number(*this, n); }
+
+}  // namespace rigo::fenra
