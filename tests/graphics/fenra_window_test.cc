@@ -20,8 +20,11 @@
 
 #include "graphics/display_options.h"
 #include "graphics/front_end.h"
+#include "graphics/graphics_opening.h"
+#include "graphics/hset_drawing.h"
 #include "graphics/key_queue.h"
 #include "graphics/primitives.h"
+#include "graphics/status_panel.h"
 #include "graphics/window_request.h"
 #include "window_test_support.h"
 #include "x_windows.h"
@@ -96,7 +99,7 @@ class Window : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (!have_display() || rf::main_frame.load()) return;
-    rf::open_window(width, height, white, 1, 0, 0);
+    rf::open_graphics(width, height, white, 1, 0, 0);
   }
 
   void SetUp() override {
@@ -753,17 +756,39 @@ TEST_F(Window, TenThousandDrawingsDuringResizes) {
   expect_area(window_picture(), 0, 0, width, height, palette_rgb(5), "window");
 }
 
+// The client area in the server's picture of the whole window.
+Picture client_area(const xtest::ServerPicture& shot, const wxPoint& offset) {
+  Picture p;
+  p.width = width;
+  p.height = height;
+  for (int y = 0; y < height; ++y) {
+    const auto row = shot.rgb.begin() + 3 * ((static_cast<std::ptrdiff_t>(y) + offset.y) * shot.width + offset.x);
+    p.rgb.insert(p.rgb.end(), row, row + 3 * width);
+  }
+  return p;
+}
+
 // A picture of the window as the X server shows it, menu and status bars
-// included, kept beside the build as an artefact; its client area is what
-// was drawn.
-TEST_F(Window, ScreenshotOfTheWindow) {
-  fill(0, 0, width, height, 1, 15);
-  fill(20, 20, 140, 100, 10, 4);
-  rf::fill_arc(160, 20, 300, 120, 1, 1, 1, 1, 1, 2);
+// included, kept beside the build as an artefact: the status panel on the
+// right, the projection of the unit h-set with a box in its local
+// coordinates, a pattern and text. What the server shows is what was
+// drawn.
+TEST_F(Window, ScreenshotWithTheStatusPanel) {
+  rf::make_status_panel(70, 0, 100, 100);
+  // World (-2, -2)-(2, 2) over (0, 0)-(220, 240): x goes to 55 (x + 2),
+  // y to 60 (2 - y), truncated.
+  rf::Frame picture(0, 0, 220, 240, 15, 1, 0, 0);
+  rf::set_world_box(&picture, -2, -2, 2, 2);
+  rf::clear_frame(&picture, 15);
+  using V = rigo::covrel::hSet3D::DVector;
+  const rigo::covrel::hSet3D unit(V(0, 0, 0), V(1, 0, 0), V(0, 1, 0), V(0, 0, 1));
+  const rigo::covrel::hSet3D::IVector box(rigo::Interval(0, 0.5), rigo::Interval(0, 0.5), rigo::Interval(0, 0));
+  rf::projectHSet3D(unit, picture, 0, 1, box, 2);
   rf::set_foreground(1);
   rf::set_background(15);
-  rf::move_to(20, 180);
-  rf::draw_text("VELDRA drawing primitives");
+  fill(10, 195, 100, 230, 10, 4);
+  rf::move_to(10, 10);
+  rf::draw_text("VELDRA h-set");
   wait_for_drawings();
   settle();
   const wxPoint offset = on_window([](ww::FenraFrame& w) {
@@ -774,15 +799,20 @@ TEST_F(Window, ScreenshotOfTheWindow) {
   const xtest::ServerPicture shot = x.picture("Fenra in wxWindows");
   ASSERT_EQ(shot.width, outer.x);
   ASSERT_EQ(shot.height, outer.y);
-  auto at = [&](int px, int py) {
-    const std::size_t i = 3 * (static_cast<std::size_t>(py + offset.y) * shot.width + px + offset.x);
-    return RGB{shot.rgb[i], shot.rgb[i + 1], shot.rgb[i + 2]};
-  };
-  EXPECT_EQ(at(5, 5), palette_rgb(15));
-  EXPECT_EQ(at(230, 70), palette_rgb(2));
-  for (int py = 20; py < 100; ++py)
-    for (int px = 20; px < 140; ++px)
-      ASSERT_EQ(at(px, py), pattern_bit(10, px, py) ? palette_rgb(4) : whiteRGB) << px << "," << py;
+  const Picture client = client_area(shot, offset);
+  // The box fills (110, 90)-(137, 120) inside its outline; the square's
+  // sides stand at 55 and 165 across, 60 and 180 down.
+  expect_area(client, 111, 91, 137, 120, palette_rgb(2), "box of the h-set");
+  for (const auto& [px, py] : {std::pair{123, 90}, {123, 120}, {110, 105}, {137, 105}, {165, 100}, {55, 100},
+                               {100, 60}, {100, 180}})
+    EXPECT_EQ(client.at(px, py), palette_rgb(1)) << px << "," << py;
+  EXPECT_EQ(client.at(30, 120), palette_rgb(15));
+  for (int py = 195; py < 230; ++py)
+    for (int px = 10; px < 100; ++px)
+      ASSERT_EQ(client.at(px, py), pattern_bit(10, px, py) ? palette_rgb(4) : palette_rgb(15)) << px << "," << py;
+  // The panel's areas are framed in the root frame's foreground.
+  const int panel_x = rf::status_panel->x0;
+  EXPECT_EQ(client.at(panel_x, 120), palette_rgb(1));
 
   const fs::path ppm = scratch("shot.ppm");
   {
@@ -793,10 +823,10 @@ TEST_F(Window, ScreenshotOfTheWindow) {
   const std::string png = VELDRA_SCREENSHOT;
   const std::string convert =
       "/usr/bin/python3 -c \"import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2])\" '" +
-                              ppm.string() + "' '" + png + "'";
+      ppm.string() + "' '" + png + "'";
   EXPECT_EQ(std::system(convert.c_str()), 0);
   fs::remove(ppm);
-  const FilePixels kept = read_with_pil(png, {{offset.x + 230, offset.y + 70}});
+  const FilePixels kept = read_with_pil(png, {{offset.x + 123, offset.y + 105}});
   EXPECT_EQ(kept.width, outer.x);
   ASSERT_EQ(kept.at.size(), 1u);
   EXPECT_EQ(kept.at[0], palette_rgb(2));
