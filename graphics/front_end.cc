@@ -11,11 +11,13 @@
 #include <string>
 #include <system_error>
 
+#include "cubes/channels.h"
 #include "graphics/display_options.h"
 #include "graphics/exit_status.h"
 #include "graphics/fenra_app.h"
 #include "graphics/main_thread.h"
 #include "graphics/window_request.h"
+#include "graphics/wx_primitives.h"
 
 namespace rigo::fenra {
 
@@ -69,11 +71,20 @@ int leave_run(FenraThread* worker, int status) {
   return status;
 }
 
+// The files of the output channels, written out and closed.
+void close_channel_files() {
+  using namespace tessel::homology;
+  for (outChannel* channel : {&conOut, &msgOut, &errOut, &logOut, &dbgOut, &seqOut}) {
+    if (channel->file && channel->file->is_open()) channel->file->close();
+  }
+}
+
 // The user has closed the window while the computation still runs. It
 // cannot be stopped where it stands, and the static objects it uses must
 // not be destroyed under it, so the process ends at once after the
-// standard streams have been flushed.
+// channels' files and the standard streams have been written out.
 [[noreturn]] void end_after_window_closed() {
+  close_channel_files();
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
@@ -116,6 +127,7 @@ int run_front_end(int argc, char** argv, ProgramMain program) {
   else
     tick_stopwatch = new wxStopWatch;
   become_main_thread();
+  wxWin::use_window_primitives();
   window_requested = false;
   toolkit_name = argc > 0 && argv[0] ? argv[0] : "veldra";
 

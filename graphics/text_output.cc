@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "graphics/exit_status.h"
+#include "graphics/front_end.h"
 #include "numerics/intervals/rounding.h"
 
 namespace rigo::fenra {
@@ -63,7 +64,7 @@ __attribute__((format(printf, 1, 0))) bool write_message(const char* format, va_
 
 [[noreturn]] void no_frame() {
   std::fputs("Cannot gprintf on a NULL frame\n", stderr);
-  std::exit(fatalExitStatus);
+  end_process(fatalExitStatus);
 }
 
 // The waits poll the key queue and the mouse; each round gives the window
@@ -159,7 +160,7 @@ void fatal_error(const char* format, ...) {
   if constexpr (!graphics_enabled) std::putchar('\n');
   if (in_window) wait_key_or_click();
   close_graphics();
-  std::exit(fatalExitStatus);
+  end_process(fatalExitStatus);
 }
 
 int warning_message(const char* format, ...) {
@@ -169,7 +170,7 @@ int warning_message(const char* format, ...) {
   va_end(values);
   if (++warning_count > 100) {
     close_graphics();
-    std::exit(fatalExitStatus);
+    end_process(fatalExitStatus);
   }
   return warning_count;
 }

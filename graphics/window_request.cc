@@ -2,7 +2,9 @@
 
 #include <wx/app.h>
 
+#include "graphics/fenra_frame.h"
 #include "graphics/main_thread.h"
+#include "graphics/patterns.h"
 #include "graphics/worker_thread.h"
 
 namespace rigo::fenra {
@@ -12,18 +14,8 @@ std::atomic<bool> window_requested{false};
 
 namespace {
 
-// Until the main window's own code is installed: a plain frame.
-wxFrame* make_plain_window(const wxString& title, const wxPoint& position, const wxSize& clientSize,
-                           const wxColour& background) {
-  auto* frame = new wxFrame(nullptr, wxID_ANY, title, position);
-  frame->SetClientSize(clientSize);
-  frame->SetBackgroundColour(background);
-  frame->Show();
-  return frame;
-}
-
-MainWindowFactory window_factory = make_plain_window;
-void (*free_patterns_hook)() = nullptr;
+MainWindowFactory window_factory = wxWin::make_main_window;
+void (*free_patterns_hook)() = free_patterns;
 
 void forget_destroyed_window(wxWindowDestroyEvent& event) {
   wxFrame* frame = main_frame.load();
@@ -42,7 +34,9 @@ void destroy_main_window() {
 
 }  // namespace
 
-void set_main_window_factory(MainWindowFactory factory) { window_factory = factory ? factory : make_plain_window; }
+void set_main_window_factory(MainWindowFactory factory) {
+  window_factory = factory ? factory : wxWin::make_main_window;
+}
 
 void set_free_patterns_hook(void (*free_patterns)()) { free_patterns_hook = free_patterns; }
 

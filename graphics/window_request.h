@@ -31,15 +31,14 @@ extern std::atomic<bool> window_requested;
 bool request_window(int x, int y, int width, int height, const wxColour& background);
 
 // Creates the main window on the main thread and shows it; null when it
-// cannot be made. The default makes a plain frame of that client size and
-// background; the main window's own code installs its factory before the
-// first request.
+// cannot be made. The default makes the kernel's main window (FenraFrame);
+// null goes back to it.
 using MainWindowFactory = wxFrame* (*)(const wxString& title, const wxPoint& position,
                                         const wxSize& clientSize, const wxColour& background);
 void set_main_window_factory(MainWindowFactory factory);
 
 // Runs on the main thread when the window has been destroyed at the end of
-// the computation: the palette's free_patterns belongs here.
+// the computation; free_patterns by default.
 void set_free_patterns_hook(void (*free_patterns)());
 
 // The front end's side, on the main thread: creates the requested window

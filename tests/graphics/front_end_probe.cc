@@ -13,9 +13,6 @@
 //   end <status> <file>     opens a window, writes the file, ends the
 //                           process with <status>
 //   end-headless <status>   the same without a window
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +24,7 @@
 #include "graphics/front_end.h"
 #include "graphics/main_thread.h"
 #include "graphics/window_request.h"
+#include "x_windows.h"
 
 namespace {
 
@@ -44,24 +42,6 @@ void say(const std::string& line) {
   std::fflush(stdout);
 }
 
-// The window of that name on the display, from our own connection.
-bool find_window(Display* display, Window w, XWindowAttributes& found) {
-  char* name = nullptr;
-  if (XFetchName(display, w, &name) && name) {
-    const bool match = std::strcmp(name, title) == 0;
-    XFree(name);
-    if (match && XGetWindowAttributes(display, w, &found)) return true;
-  }
-  Window root, parent, *children = nullptr;
-  unsigned count = 0;
-  bool hit = false;
-  if (XQueryTree(display, w, &root, &parent, &children, &count)) {
-    for (unsigned i = 0; i < count && !hit; ++i) hit = find_window(display, children[i], found);
-    if (children) XFree(children);
-  }
-  return hit;
-}
-
 // Polls the display for a bounded time, as the window is mapped by the
 // main thread's event loop.
 bool window_on_display(bool viewable, int& width, int& height) {
@@ -69,8 +49,9 @@ bool window_on_display(bool viewable, int& width, int& height) {
   if (!display) return false;
   bool seen = false;
   for (int i = 0; i < 250; ++i) {
+    Window w;
     XWindowAttributes a;
-    seen = find_window(display, DefaultRootWindow(display), a) && a.map_state == IsViewable;
+    seen = xtest::find_named_window(display, DefaultRootWindow(display), title, w, a) && a.map_state == IsViewable;
     if (seen) {
       width = a.width;
       height = a.height;
@@ -110,8 +91,13 @@ void window_mode() {
   if (window_on_display(true, width, height))
     say("window on the display, " + std::to_string(width) + "x" + std::to_string(height));
   bool shown = false;
-  run_on_main_thread([&] { shown = main_frame.load()->IsShown(); });
+  wxSize client;
+  run_on_main_thread([&] {
+    shown = main_frame.load()->IsShown();
+    client = main_frame.load()->GetClientSize();
+  });
   say(shown ? "window shown" : "window hidden");
+  say("client size " + std::to_string(client.x) + "x" + std::to_string(client.y));
   say(request_window(0, 0, 10, 10, wxColour(0, 0, 0)) ? "second request: window" : "second request: none");
 }
 

@@ -134,8 +134,11 @@ TEST_F(FrontEnd, WindowAppearsAndGoesAndTheStatusIsTheComputations) {
     SCOPED_TRACE(status);
     const Outcome r = probe(withDisplay, {"window", status, "earlier.txt"});
     EXPECT_EQ(r.status, expected);
-    for (const char* line : {"window opened\n", "window on the display, 320x200\n", "window shown\n",
-                             "second request: window\n", "patterns freed on the main thread after the window\n",
+    // The window on the display holds the menu and status bars besides the
+    // client area of the size asked for.
+    for (const char* line : {"window opened\n", "window on the display, 320x", "window shown\n",
+                             "client size 320x200\n", "second request: window\n",
+                             "patterns freed on the main thread after the window\n",
                              "front end ended without a window\n", "window gone from the display\n"})
       EXPECT_TRUE(has(r.out, line)) << line << r.out << r.err;
     EXPECT_EQ(file("earlier.txt"), "earlier step\n");
