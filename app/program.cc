@@ -2,8 +2,11 @@
 
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <ostream>
 #include <string>
+#include <system_error>
 
 #include "app/driver.h"
 #include "cubes/arguments.h"
@@ -64,6 +67,25 @@ void declareArguments(arglist& list, programArguments& a) {
   appendUnit(list, new argunit<bool>("-debug", a.debug, true), argelement::isSwitch);
 }
 
+// A log or sequence file is created empty before S is read: one that is S
+// itself (the same device and inode, whatever the names) is refused with a
+// complaint on err, as an argument error, and is not opened. The number of
+// files refused.
+std::int32_t refuseFilesThatAreS(programArguments& a, std::ostream& err) {
+  std::int32_t refused = 0;
+  const auto refuse = [&](char*& name, const char* what) {
+    std::error_code ec;
+    if (!a.sName || !name || !std::filesystem::equivalent(name, a.sName, ec)) return;
+    err << "The " << what << " file '" << name << "' is the file S ('" << a.sName
+        << "'); it is not opened." << std::endl;
+    name = nullptr;
+    ++refused;
+  };
+  refuse(a.logName, "log");
+  refuse(a.seqName, "sequence");
+  return refused;
+}
+
 void connectChannels(const programArguments& a) {
   if (a.debug) dbgOut.show = true;
   if (a.quiet) msgOut.show = conOut.show = false;
@@ -117,6 +139,8 @@ std::int32_t programMain(int argc, char** argv) {
   arglist list;
   declareArguments(list, a);
   std::int32_t rc = list.parseCommandLine(argc, argv, std::cerr);
+  const std::int32_t refused = refuseFilesThatAreS(a, std::cerr);
+  if (rc <= 0) rc -= refused;  // a help request stays one
 
   connectChannels(a);
   writeLogHeader(argc, argv, a);

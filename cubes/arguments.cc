@@ -120,7 +120,10 @@ int argunit<T>::takeValue(char* rest, char* next) {
       setFlags(text ? valueUnreadable : valueMissing);
       return 0;
     }
+    // The default is stored; a following word it could not read stays
+    // for the next unit.
     value = switchValue_;
+    used = 0;
   }
 
   if (!array_) {

@@ -28,7 +28,9 @@ class argelement {
   argelement& operator=(const argelement&) = delete;
 
   // Stores a value from rest (the argument after the name) or else from
-  // next (the following argument, or null); 1 if next was used.
+  // next (the following argument, or null); 1 if next was used. A unit
+  // with a switch value stores it when the text is missing or unreadable,
+  // and then leaves next unused.
   virtual int takeValue(char* rest, char* next) = 0;
   // Restores the variable (or count) the unit found, and clears the flags
   // filled, too many, value missing and value unreadable.

@@ -50,14 +50,17 @@ void skipSpacesAndTabs(std::istream& in, bool alsoCarriageReturns) {
     in.get();
 }
 
-// What the stream's integer input accepts: white space, an optional sign,
-// one or more digits; but every failure is reported (false) instead of
-// leaving a failed stream behind: no digit after the sign, or a value
-// beyond the int range.
-bool readInteger(std::istream& in, std::int64_t& value) {
+// What the stream's integer input accepts: white space, an optional sign
+// (none where a "+" was taken already), one or more digits; but every
+// failure is reported (false) instead of leaving a failed stream behind: no
+// digit after the sign, or a value beyond the int range.
+bool readInteger(std::istream& in, std::int64_t& value, bool signAllowed) {
   while (isSpace(in.peek())) in.get();
   bool negative = false;
-  if (in.peek() == '+' || in.peek() == '-') negative = in.get() == '-';
+  if (in.peek() == '+' || in.peek() == '-') {
+    if (!signAllowed) return false;
+    negative = in.get() == '-';
+  }
   if (!isDigit(in.peek())) return false;
   constexpr std::int64_t cap = std::int64_t{1} << 32;  // anything above fails
   std::int64_t v = 0;
@@ -69,15 +72,15 @@ bool readInteger(std::istream& in, std::int64_t& value) {
   return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
-// One coordinate: a "+" may come first, and the sign must be followed by
-// the number.
+// One coordinate: a "+" may come first, and must be followed by the digits
+// ("+-1" is no number).
 std::int16_t readCoordinate(std::istream& in, const char* error) {
   if (in.peek() == '+') {
     in.get();
-    if (!startsNumber(in.peek())) throw error;
+    if (!isDigit(in.peek())) throw error;
   }
   std::int64_t v;
-  if (!readInteger(in, v) || v < std::numeric_limits<std::int16_t>::min() ||
+  if (!readInteger(in, v, true) || v < std::numeric_limits<std::int16_t>::min() ||
       v > std::numeric_limits<std::int16_t>::max())
     throw error;
   return static_cast<std::int16_t>(v);
@@ -164,13 +167,17 @@ void readCube(std::istream& in, cube& result, int expectedDimension) {
       in.get();
       skipBlanksAndComments(in);
     }
-    if (in.peek() == '+') in.get();
+    const bool plus = in.peek() == '+';
+    if (plus) in.get();
     std::int64_t first = -1;
-    const bool numberRead = readInteger(in, first);
+    const bool numberRead = readInteger(in, first, !plus);
     skipSpacesAndTabs(in, false);
     const int next = in.peek();
     if (pointWanted || (next != '+' && !startsNumber(next))) {
-      result = pointNumberCube(numberRead, first);
+      const cube q = pointNumberCube(numberRead, first);
+      if (expectedDimension >= 0 && q.dimension() != expectedDimension)
+        throw "Unable to read a cube: Wrong dim.";
+      result = q;
       return;
     }
     if (!numberRead || first < std::numeric_limits<std::int16_t>::min() ||
@@ -212,7 +219,7 @@ void readCubeList(std::istream& in, numberedSet<cube>& set, bool enclosed) {
 std::istream& readCubeSet(std::istream& in, numberedSet<cube>& set) {
   skipBlanksAndComments(in);
   if (in.peek() == 'd') {
-    in.ignore(20000, '\n');
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     skipBlanksAndComments(in);
   }
   readCubeList(in, set, false);

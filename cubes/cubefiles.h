@@ -20,12 +20,14 @@
 
 namespace tessel::homology {
 
-// Reads one cube; expectedDimension -1 accepts any dimension.
+// Reads one cube; expectedDimension -1 accepts any dimension, any other
+// value is required of every form.
 void readCube(std::istream& in, cube& result, int expectedDimension = -1);
 // Reads cubes up to the end of the input (enclosed: up to the partner of
 // the opening bracket the list must start with) and includes them in set.
 void readCubeList(std::istream& in, numberedSet<cube>& set, bool enclosed);
-// The cube-file reader: the optional "d" header line, then the cubes.
+// The cube-file reader: the optional "d" header line (dropped whatever its
+// length), then the cubes.
 // A stream in a failed state reads as empty. Cubes read before an error
 // stay in the set.
 std::istream& readCubeSet(std::istream& in, numberedSet<cube>& set);

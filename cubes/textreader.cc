@@ -1,6 +1,8 @@
 #include "cubes/textreader.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "cubes/channels.h"
 
@@ -53,6 +55,10 @@ textReader::~textReader() { close(); }
 
 std::int32_t textReader::open(const char* fileName) {
   if (stream_) return 1;
+  if (!fileName) return -1;
+  // A folder opens as a stream that reads nothing; it is no file to read.
+  std::error_code ec;
+  if (std::filesystem::is_directory(fileName, ec)) return -1;
   auto* file = new std::ifstream(fileName);
   if (!*file) {
     delete file;

@@ -26,8 +26,8 @@ class textReader {
   textReader(const textReader&) = delete;
   textReader& operator=(const textReader&) = delete;
 
-  // Opens a file of its own: 0 on success, -1 if it cannot be opened, 1 if
-  // the reader already has a stream.
+  // Opens a file of its own: 0 on success, -1 if it cannot be opened or is
+  // a folder, 1 if the reader already has a stream.
   std::int32_t open(const char* fileName);
   void close();
 

@@ -131,15 +131,17 @@ class BasicFunction {
   // Parses text (normalised in place: outer brackets stripped, a leading
   // '+' dropped, a leading '-' read as 0-) and stores the root in slot.
   // Equal operator and function subformulas become one shared node through
-  // the table. On an error slot is null and every node made by this call is
-  // freed (the table forgets them); an undefined symbol also releases the
-  // names, the storage and the table.
+  // the table. Text nested deeper than maxFormulaDepth is refused. On an
+  // error slot is null and every node made by this call is freed (the table
+  // forgets them); an undefined symbol also releases the names, the storage
+  // and the table.
   void parseExpression(std::string& text, Node<T>*& slot) {
     slot = nullptr;
+    checkBracketDepth(text);
     ParseScope scope;
     Node<T>* root = nullptr;
     try {
-      root = parse(text, scope);
+      root = parse(text, scope, 1);
     } catch (...) {
       discard(scope);
       throw;
@@ -231,7 +233,9 @@ class BasicFunction {
     unpin(scope);
   }
 
-  Node<T>* parse(std::string& s, ParseScope& scope) {
+  // depth: the level of s in the tree, 1 for the whole formula.
+  Node<T>* parse(std::string& s, ParseScope& scope, int depth) {
+    if (depth > maxFormulaDepth) throw formulaTooDeep();
     if (s.empty()) throw std::out_of_range("basic_string::at");
     if (s[0] == '+') s.erase(0, 1);
     stripOuterBrackets(s);
@@ -244,8 +248,8 @@ class BasicFunction {
       if (p == 0) continue;
       std::string left = s.substr(0, p);
       std::string right = s.substr(p + 1);
-      Node<T>* l = parse(left, scope);
-      Node<T>* r = parse(right, scope);
+      Node<T>* l = parse(left, scope, depth + 1);
+      Node<T>* r = parse(right, scope, depth + 1);
       Node<T>* node = made(makeOperator(op, l, r), scope);
       m_nodeCache[s] = node;
       return node;
@@ -255,7 +259,7 @@ class BasicFunction {
     const FunctionCall call = findFunctionCall(s, argument);
     if (call != FunctionCall::None) {
       std::string inner = s.substr(argument);
-      Node<T>* a = parse(inner, scope);
+      Node<T>* a = parse(inner, scope, depth + 1);
       Node<T>* node = made(makeCall(call, a, scope), scope);
       m_nodeCache[s] = node;
       return node;

@@ -30,6 +30,12 @@ bool DerivativeText::isVariable(std::string& text, int i) const {
 }
 
 bool DerivativeText::dependsOn(std::string& text, int i) const {
+  checkBracketDepth(text);
+  return dependsOnAt(text, i, 1);
+}
+
+bool DerivativeText::dependsOnAt(std::string& text, int i, int depth) const {
+  if (depth > maxFormulaDepth) throw formulaTooDeep();
   stripOuterBrackets(text);
   requireNonEmpty(text);
   // Every leading sign, also nested ones as in -(-x).
@@ -44,37 +50,41 @@ bool DerivativeText::dependsOn(std::string& text, int i) const {
     std::string right = text.substr(p + 1);
     // A variable in an exponent counts too: the power rule below refuses
     // such an exponent instead of treating the power as a constant.
-    if (op == '^') return dependsOn(left, i) || dependsOn(right, i);
-    return dependsOn(right, i) || dependsOn(left, i);
+    if (op == '^') return dependsOnAt(left, i, depth + 1) || dependsOnAt(right, i, depth + 1);
+    return dependsOnAt(right, i, depth + 1) || dependsOnAt(left, i, depth + 1);
   }
   std::size_t argument;
   if (findFunctionCall(text, argument) != FunctionCall::None) {
     std::string inner = text.substr(argument);
-    return dependsOn(inner, i);
+    return dependsOnAt(inner, i, depth + 1);
   }
   return variableIndex(text) == i;
 }
 
 std::string DerivativeText::differentiate(std::string& text, int i) const {
+  checkBracketDepth(text);
+  return differentiateAt(text, i, 1);
+}
+
+std::string DerivativeText::differentiateAt(std::string& text, int i, int depth) const {
+  if (depth > maxFormulaDepth) throw formulaTooDeep();
   stripOuterBrackets(text);
   if (text[0] == '+') text.erase(0, 1);
   stripOuterBrackets(text);
-  if (text[0] == '-') {
-    text.insert(0, "0");  // -u is differentiated as 0-u
-    return differentiate(text, i);
-  }
+  // -u is differentiated as 0-u; the inserted "0" leaves nothing to strip.
+  if (text[0] == '-') text.insert(0, "0");
   stripOuterBrackets(text);
   for (char op : splitOperators) {
     std::size_t p = findTopLevelOperator(text, op);
     if (p == 0) continue;
     std::string a = text.substr(0, p);
     std::string b = text.substr(p + 1);
-    if (op == '^') return differentiatePower(a, b, text, i);
-    return differentiateSplit(op, a, b, i);
+    if (op == '^') return differentiatePower(a, b, text, i, depth);
+    return differentiateSplit(op, a, b, i, depth);
   }
   std::size_t argument;
   if (findFunctionCall(text, argument) != FunctionCall::None) {
-    return differentiateCall(text, argument, i);
+    return differentiateCall(text, argument, i, depth);
   }
   return variableIndex(text) == i ? "1" : "0";
 }
@@ -83,33 +93,36 @@ std::string DerivativeText::differentiate(std::string& text, int i) const {
 // order written; isVariable strips its operand in place, so an operand
 // written after its test appears without its outer brackets.
 std::string DerivativeText::differentiateSplit(char op, std::string& a,
-                                               std::string& b, int i) const {
+                                               std::string& b, int i,
+                                               int depth) const {
   std::string copyA = a, copyB = b;
-  const bool da = dependsOn(copyA, i);
-  const bool db = dependsOn(copyB, i);
+  const int below = depth + 1;
+  const bool da = dependsOnAt(copyA, i, below);
+  const bool db = dependsOnAt(copyB, i, below);
   if (!da && !db) return "";
-  auto pa = [&] { return isVariable(a, i) ? "" : "(" + differentiate(a, i) + ")*"; };
-  auto qb = [&] { return isVariable(b, i) ? "" : "*(" + differentiate(b, i) + ")"; };
-  auto sa = [&] { return isVariable(a, i) ? "" : "*(" + differentiate(a, i) + ")"; };
-  auto rb = [&] { return isVariable(b, i) ? "" : "(" + differentiate(b, i) + ")*"; };
+  auto d = [&](std::string& operand) { return differentiateAt(operand, i, below); };
+  auto pa = [&] { return isVariable(a, i) ? "" : "(" + d(a) + ")*"; };
+  auto qb = [&] { return isVariable(b, i) ? "" : "*(" + d(b) + ")"; };
+  auto sa = [&] { return isVariable(a, i) ? "" : "*(" + d(a) + ")"; };
+  auto rb = [&] { return isVariable(b, i) ? "" : "(" + d(b) + ")*"; };
   std::string r;
   switch (op) {
     case '+':
       if (da && db) {
-        r = differentiate(a, i);
+        r = d(a);
         r += "+";
-        r += differentiate(b, i);
+        r += d(b);
         return r;
       }
-      return da ? differentiate(a, i) : differentiate(b, i);
+      return da ? d(a) : d(b);
     case '-':
       if (da && db) {
-        r = differentiate(a, i);
+        r = d(a);
         r += "-(";
-        r += differentiate(b, i);
+        r += d(b);
         return r + ")";
       }
-      return da ? differentiate(a, i) : "0-(" + differentiate(b, i) + ")";
+      return da ? d(a) : "0-(" + d(b) + ")";
     case '*':
       if (da) {
         r = pa();
@@ -124,7 +137,7 @@ std::string DerivativeText::differentiateSplit(char op, std::string& a,
       return r + qb();
     default:  // '/'
       if (!db) {
-        r = "(" + differentiate(a, i);
+        r = "(" + d(a);
         return r + ")/" + b;
       }
       if (!da) {
@@ -146,11 +159,12 @@ std::string DerivativeText::differentiateSplit(char op, std::string& a,
 // Power a^b with a constant exponent: the exponent must be a number
 // literal, read exactly, so that e - 1 is written exactly as well.
 std::string DerivativeText::differentiatePower(std::string& a, std::string& b,
-                                               const std::string& whole,
-                                               int i) const {
+                                               const std::string& whole, int i,
+                                               int depth) const {
   std::string copyA = a, copyB = b;
-  const bool baseDepends = dependsOn(copyA, i);
-  const bool exponentDepends = dependsOn(copyB, i);
+  const int below = depth + 1;
+  const bool baseDepends = dependsOnAt(copyA, i, below);
+  const bool exponentDepends = dependsOnAt(copyB, i, below);
   if (!baseDepends && !exponentDepends) return "";
   stripOuterBrackets(b);
   DecimalLiteral e;
@@ -159,13 +173,13 @@ std::string DerivativeText::differentiatePower(std::string& a, std::string& b,
                              ": its exponent " + b + " is not a number");
   }
   if (e.isZero()) return "0";
-  if (e.equals(1)) return differentiate(a, i);
+  if (e.equals(1)) return differentiateAt(a, i, below);
   std::string r;
   if (e.equals(2)) {
     r = a + "*2";
-    return r + (isVariable(a, i) ? "" : "*(" + differentiate(a, i) + ")");
+    return r + (isVariable(a, i) ? "" : "*(" + differentiateAt(a, i, below) + ")");
   }
-  r = isVariable(a, i) ? "" : "(" + differentiate(a, i) + ")*";
+  r = isVariable(a, i) ? "" : "(" + differentiateAt(a, i, below) + ")*";
   r += "(" + b;
   r += ")*(" + a;
   r += ")^(" + e.minusOne().toPlainText();
@@ -173,17 +187,19 @@ std::string DerivativeText::differentiatePower(std::string& a, std::string& b,
 }
 
 std::string DerivativeText::differentiateCall(const std::string& whole,
-                                              std::size_t argument,
-                                              int i) const {
+                                              std::size_t argument, int i,
+                                              int depth) const {
   std::string arg = whole.substr(argument);
   std::string copy = arg;
-  if (!dependsOn(copy, i)) return "";
-  auto ta = [&] { return isVariable(arg, i) ? "" : "*(" + differentiate(arg, i) + ")"; };
+  const int below = depth + 1;
+  if (!dependsOnAt(copy, i, below)) return "";
+  auto d = [&] { return differentiateAt(arg, i, below); };
+  auto ta = [&] { return isVariable(arg, i) ? "" : "*(" + d() + ")"; };
   std::size_t p;
   std::string r;
   switch (findFunctionCall(whole, p)) {
     case FunctionCall::Sqrt:
-      r = "0.5*(" + differentiate(arg, i);
+      r = "0.5*(" + d();
       return r + ")/" + whole;
     case FunctionCall::Sin:
       r = "cos" + arg;
@@ -195,7 +211,7 @@ std::string DerivativeText::differentiateCall(const std::string& whole,
     case FunctionCall::Exp:
       return whole + ta();
     default:  // Log
-      r = "(" + differentiate(arg, i);
+      r = "(" + d();
       r += ")/(" + arg;
       return r + ")";
   }

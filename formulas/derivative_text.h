@@ -17,10 +17,11 @@ class DerivativeText {
   // The partial derivative of text by variable i; "" means zero. The output
   // is not simplified beyond three shortcuts: an operand without the
   // variable contributes nothing, a factor that is the variable itself has
-  // derivative 1 and is left out, and "" stands for zero.
+  // derivative 1 and is left out, and "" stands for zero. Text nested deeper
+  // than the parser accepts (maxFormulaDepth) is refused.
   std::string differentiate(std::string& text, int i) const;
   // Whether variable i occurs in text as a variable leaf (exponents
-  // included).
+  // included). Refuses text nested too deep, as differentiate does.
   bool dependsOn(std::string& text, int i) const;
   // Strips text's outer brackets, then whether the first variable named
   // like text has index i.
@@ -29,12 +30,17 @@ class DerivativeText {
  private:
   // Index of the first variable named text; m_count when none is.
   int variableIndex(const std::string& text) const;
+  // The recursion, with depth the level of text in its formula's tree (1
+  // for the whole formula), counted as the parser counts it.
+  std::string differentiateAt(std::string& text, int i, int depth) const;
+  bool dependsOnAt(std::string& text, int i, int depth) const;
   std::string differentiateSplit(char op, std::string& a, std::string& b,
-                                 int i) const;
+                                 int i, int depth) const;
   std::string differentiatePower(std::string& a, std::string& b,
-                                 const std::string& whole, int i) const;
+                                 const std::string& whole, int i,
+                                 int depth) const;
   std::string differentiateCall(const std::string& whole, std::size_t argument,
-                                int i) const;
+                                int i, int depth) const;
 
   const std::string* m_names;
   int m_count;

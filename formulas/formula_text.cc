@@ -50,6 +50,24 @@ std::string trimBlanks(const std::string& s) {
 
 }  // namespace
 
+std::runtime_error formulaTooDeep() {
+  return std::runtime_error("formula nested deeper than " + std::to_string(maxFormulaDepth) +
+                            " levels");
+}
+
+// A ')' without partner closes nothing: the depth stays at least the
+// number of matched pairs around every character.
+void checkBracketDepth(const std::string& text) {
+  int depth = 0;
+  for (char c : text) {
+    if (c == '(') {
+      if (++depth > maxFormulaDepth) throw formulaTooDeep();
+    } else if (c == ')' && depth > 0) {
+      --depth;
+    }
+  }
+}
+
 std::size_t findMatchingBracket(const std::string& text, std::size_t pos) {
   std::size_t i = text.rfind(')', pos);
   if (i == npos) return 0;

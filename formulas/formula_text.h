@@ -9,9 +9,26 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 
 namespace rigo::map {
+
+// The deepest formula text that the parser and the differentiation accept:
+// at most this many levels of operators, calls and leaves along any path of
+// the expression tree, and at most this many brackets inside each other.
+// Every level costs a level of recursion and a pass over its text, and a
+// derivative text grows with the product of the text's length and its
+// depth, so deeper text is refused (formulaTooDeep) before it can exhaust
+// the stack or take unbounded work.
+constexpr int maxFormulaDepth = 256;
+
+// std::runtime_error "formula nested deeper than 256 levels".
+std::runtime_error formulaTooDeep();
+
+// Throws formulaTooDeep() when the brackets of text nest deeper than
+// maxFormulaDepth.
+void checkBracketDepth(const std::string& text);
 
 // Index of the '(' matching the last ')' at or before pos; 0 when there is
 // no such ')'. A ')' without partner throws std::runtime_error

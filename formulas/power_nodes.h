@@ -79,19 +79,50 @@ class PowNode : public OperationNode<T> {
     return sum / (scalar::fromInt<T>(k) * u[0]);
   }
 
-  // Coefficient k of u^n by n-1 truncated Cauchy products.
+  // Coefficients 0..k of the product of the series p and q: out_j = sum over
+  // m = 0..j of p_m q_(j-m), summed from 0 in increasing m.
+  static void truncatedProduct(const T* p, const T* q, int k, T* out) {
+    for (int j = 0; j <= k; ++j) {
+      T sum = scalar::fromInt<T>(0);
+      for (int m = 0; m <= j; ++m) sum = sum + p[m] * q[j - m];
+      out[j] = sum;
+    }
+  }
+
+  // Coefficient k of u^n by n-1 truncated products. Used for doubles, where
+  // n <= k.
   T powerCoefficient(int k, int n) const {
     const T* u = this->m_left->m_coefficients;
     std::vector<T> a(u, u + k + 1), b(k + 1);
     for (int p = 1; p < n; ++p) {
-      for (int j = 0; j <= k; ++j) {
-        T sum = scalar::fromInt<T>(0);
-        for (int m = 0; m <= j; ++m) sum = sum + u[m] * a[j - m];
-        b[j] = sum;
-      }
+      truncatedProduct(u, a.data(), k, b.data());
       a.swap(b);
     }
     return a[k];
+  }
+
+  // Coefficient k of u^n, n >= 1, by repeated squaring of the series
+  // truncated after index k: O(k^2 log n) work for any n. Every product of
+  // interval series encloses the exact one, so the result contains the
+  // exact coefficient for every base inside the intervals.
+  T powerCoefficientBySquaring(int k, int n) const {
+    const T* u = this->m_left->m_coefficients;
+    std::vector<T> power(u, u + k + 1);  // u^(2^i)
+    std::vector<T> result, scratch(k + 1);
+    for (;;) {
+      if (n % 2 == 1) {
+        if (result.empty()) {
+          result = power;
+        } else {
+          truncatedProduct(result.data(), power.data(), k, scratch.data());
+          result.swap(scratch);
+        }
+      }
+      n /= 2;
+      if (n == 0) return result[k];
+      truncatedProduct(power.data(), power.data(), k, scratch.data());
+      power.swap(scratch);
+    }
   }
 
   double doubleCoefficient(int k) const {
@@ -118,7 +149,7 @@ class PowNode : public OperationNode<T> {
     if (k == 0) return pointInteger ? T(pow(u[0], n)) : T(pow(u[0], e));
     if (!scalar::containsZero(u[0])) return recurrence(k, e);
     if (n <= 0) throw zeroBaseError(std::to_string(n));
-    return powerCoefficient(k, n);
+    return powerCoefficientBySquaring(k, n);
   }
 };
 

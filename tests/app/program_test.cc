@@ -333,6 +333,37 @@ TEST_F(Program, LogFileHoldsTheHeaderAndEveryMessage) {
       << plain;
 }
 
+TEST_F(Program, ALogOrSequenceFileThatIsSIsRefusedBeforeItIsOpened) {
+  const std::string cubes = "(38,38)\n";
+  writeFile(dir / "s.cub", cubes);
+  fs::create_hard_link(dir / "s.cub", dir / "same.cub");
+  struct Case {
+    std::vector<std::string> args;
+    std::string complaint;
+  };
+  const Case cases[] = {
+      {{"--log", "s.cub"}, "The log file 's.cub' is the file S ('s.cub'); it is not opened.\n"},
+      // Another name of the same file.
+      {{"--log", "./same.cub"}, "The log file './same.cub' is the file S ('s.cub'); it is not opened.\n"},
+      {{"--seq", "s.cub"}, "The sequence file 's.cub' is the file S ('s.cub'); it is not opened.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    std::vector<std::string> args = {"s.cub", "q1", "q2", "f"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome r = run(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "Call with '--help' for help.\n");
+    EXPECT_EQ(r.err, c.complaint);
+    EXPECT_EQ(file("s.cub"), cubes);
+    EXPECT_FALSE(exists("q1"));
+  }
+  // A help request stays one, and the file is still not opened.
+  const Outcome help = run({"s.cub", "--log", "s.cub", "-h"});
+  EXPECT_EQ(help.status, 1);
+  EXPECT_EQ(file("s.cub"), cubes);
+}
+
 TEST_F(Program, QuietHidesTheConsoleButNotTheLog) {
   fs::copy_file(sourceDir() / "examples" / "henon.cub", dir / "s.cub");
   Outcome r = run({"--quiet", "s.cub", "q1", "q2", "f"});

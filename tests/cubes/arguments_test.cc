@@ -227,6 +227,9 @@ TEST(ParseCommandLine, TypedValues) {
       // With a default, a missing or unreadable value gives the default.
       {{"-k"}, 0, "", -1, 9, false},
       {{"-kzz"}, 0, "", -1, 9, false},
+      // A next word the unit cannot read stays for the other units.
+      {{"-k", "zz"}, -1, "Unrecognized argument no. 2: 'zz'.\n", -1, 9, false},
+      {{"-k", "zz", "-n", "4"}, -1, "Unrecognized argument no. 2: 'zz'.\n", 4, 9, false},
       {{"-k", "3"}, 0, "", -1, 3, false},
       {{"-k", "-3x"}, 0, "", -1, -3, false},
   };

@@ -123,6 +123,12 @@ TEST(ReadCubeSet, ReportsEveryErrorAndKeepsTheCubesBeforeIt) {
       {"(+ 1)", bracketError},
       {"(99999999999,1)", bracketError},
       {"(4294967296,1)", bracketError},
+      // A "+" must be followed by digits: a second sign is the form's error.
+      {"(+-1,2)", bracketError},
+      {"[1 +-2]", bracketError},
+      {"+-1 2\n", lineError},
+      {"+ -1 2\n", lineError},
+      {"1 +-2\n", lineError},
       {"-\n", numberError},
       {"+x", numberError},
       {"#", numberError},
@@ -145,13 +151,17 @@ TEST(ReadCubeSet, ReportsEveryErrorAndKeepsTheCubesBeforeIt) {
   }
 }
 
-TEST(ReadCubeSet, HeaderLineIsDroppedUpTo20000Characters) {
+TEST(ReadCubeSet, HeaderLineIsDroppedWhateverItsLength) {
   const readResult second = readText("dimension 2\n(1,2)\nd 3\n(3,4)");
   EXPECT_EQ(second.error, bracketError);  // only the first line may be a header
   EXPECT_EQ(second.cubes, (cubeList{{1, 2}}));
-  EXPECT_EQ(readText("d" + std::string(19990, '7') + "\n(1,2)").cubes, (cubeList{{1, 2}}));
-  // The rest of a longer line is read as cubes: here a point number.
-  EXPECT_EQ(readText("d" + std::string(20010, '7') + "\n(1,2)").error, numberError);
+  // 20000 characters after the "d" are the first line too long for a
+  // bounded skip; far longer ones are dropped as well.
+  for (std::size_t n : {19990u, 20000u, 200000u}) {
+    const readResult got = readText("d" + std::string(n, '7') + "\n(1,2)");
+    EXPECT_EQ(got.error, "") << n;
+    EXPECT_EQ(got.cubes, (cubeList{{1, 2}})) << n;
+  }
 }
 
 TEST(ReadCubeSet, AFileThatFailedToOpenReadsAsEmpty) {
@@ -196,7 +206,13 @@ TEST(ReadCube, ChecksAnExpectedDimension) {
       {"(1,2,3)", 3, ""},
       {"1 2 3\n", 3, ""},
       {"(1,2,3)", -1, ""},
+      // The point-number forms name cubes of the default dimension, 2.
+      {"#1", 3, "Unable to read a cube: Wrong dim."},
+      {"1\n", 3, "Unable to read a cube: Wrong dim."},
   };
+  const std::int16_t corner[2] = {1, 2};
+  const cube first(corner, 2);  // point 1 of dimension 2 exists
+  ASSERT_EQ(defaultDimension(), 2);
   for (const row& r : rows) {
     std::istringstream in(r.text);
     cube q;
@@ -211,6 +227,11 @@ TEST(ReadCube, ChecksAnExpectedDimension) {
       EXPECT_EQ(coords(q), (std::vector<int>{1, 2, 3}));
     }
   }
+  std::istringstream byNumber("#1");
+  cube q;
+  readCube(byNumber, q, 2);
+  EXPECT_EQ(q.dimension(), 2);
+  EXPECT_EQ(q.cornerNumber(), 0);
 }
 
 TEST(ReadCubeList, EnclosedListsEndAtThePartner) {

@@ -190,6 +190,10 @@ TEST(TextReader, OwnFileAndOutsideStream) {
   th::textReader r;
   EXPECT_EQ(r.open((name + ".missing").c_str()), -1);
   EXPECT_EQ(r.sourceKind(), 0);
+  // A folder is no file to read, as a missing one.
+  EXPECT_EQ(r.open(::testing::TempDir().c_str()), -1);
+  EXPECT_EQ(r.sourceKind(), 0);
+  EXPECT_EQ(r.open(nullptr), -1);
   ASSERT_EQ(r.open(name.c_str()), 0);
   EXPECT_EQ(r.sourceKind(), 1);
   EXPECT_EQ(r.lineNumber(), 1);

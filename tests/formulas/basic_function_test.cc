@@ -222,6 +222,70 @@ TYPED_TEST(Parser, ReportsErrorsAndFreesWhatItBuilt) {
   EXPECT_EQ(Node<TypeParam>::liveNodeCount(), before);
 }
 
+std::string repeated(const std::string& piece, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += piece;
+  return s;
+}
+// x+x+...+x with n terms: the leftmost x is n levels deep.
+std::string sumOf(int n) { return "x" + repeated("+x", n - 1); }
+// n nested calls of sin around x: x is n + 1 levels deep.
+std::string nestedSin(int n) { return repeated("sin(", n) + "x" + repeated(")", n); }
+std::string bracketed(int n) { return repeated("(", n) + "x" + repeated(")", n); }
+
+// Up to 256 levels (operators and calls on the way to a leaf, and brackets
+// inside each other) are parsed; deeper text, however long, is refused
+// with the limit named, nothing of it kept.
+TYPED_TEST(Parser, RefusesTextNestedDeeperThanTheLimit) {
+  using T = TypeParam;
+  const std::string tooDeep = "formula nested deeper than 256 levels";
+  struct Case {
+    std::string text;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {sumOf(256), true},      {sumOf(257), false},      {sumOf(5000), false},
+      {sumOf(20000), false},   {nestedSin(255), true},   {nestedSin(256), false},
+      {nestedSin(1000), false}, {bracketed(256), true},  {bracketed(257), false},
+      {"y*" + bracketed(257), false},
+  };
+  const long before = Node<T>::liveNodeCount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 12) + "... " + std::to_string(c.text.size()));
+    auto f = withVariables<T>("var:x,y;");
+    f->parse("x*y");
+    const std::size_t entries = f->m_nodeCache.size();
+    const long withEarlier = Node<T>::liveNodeCount();
+    f->formula = c.text;
+    Node<T>* slot = nullptr;
+    try {
+      f->parseExpression(f->formula, slot);
+      ++slot->m_refCount;
+      f->roots.push_back(slot);
+      EXPECT_TRUE(c.accepted);
+    } catch (const std::runtime_error& e) {
+      EXPECT_FALSE(c.accepted);
+      EXPECT_EQ(e.what(), tooDeep);
+      EXPECT_EQ(slot, nullptr);
+      EXPECT_EQ(Node<T>::liveNodeCount(), withEarlier);
+      EXPECT_EQ(f->m_nodeCache.size(), entries);
+    }
+  }
+  EXPECT_EQ(Node<T>::liveNodeCount(), before);
+
+  // At the limit the trees compute: 256 x's at x = 1 sum to 256.
+  auto f = withVariables<T>("var:x;");
+  Node<T>* sum = f->parse(sumOf(256));
+  f->m_varCoefficients[0] = T(1.0);
+  const T value = sum->coefficient(0);
+  if constexpr (std::is_floating_point_v<T>) {
+    EXPECT_EQ(value, 256.0);
+  } else {
+    EXPECT_EQ(value.left(), 256.0);
+    EXPECT_EQ(value.right(), 256.0);
+  }
+}
+
 TEST(ParserConstants, IntervalsEncloseTheDecimalValue) {
   struct Case {
     const char* text;

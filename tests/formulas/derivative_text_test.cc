@@ -158,6 +158,22 @@ TEST(Differentiate, MalformedTextIsReported) {
   EXPECT_EQ(errorOf<std::runtime_error>("y*(x))", 0), "Parse error in the formula y*(x))");
 }
 
+TEST(Differentiate, RefusesTextNestedDeeperThanTheParserAccepts) {
+  const std::string tooDeep = "formula nested deeper than 256 levels";
+  std::string sum = "x", ones = "1";
+  for (int i = 1; i < 256; ++i) {
+    sum += "+x";
+    ones += "+1";
+  }
+  EXPECT_EQ(derive(sum, 0), ones);
+  EXPECT_EQ(errorOf<std::runtime_error>(sum + "+x", 0), tooDeep);
+  std::string dependsOnSum = sum + "+x";
+  EXPECT_THROW(d.dependsOn(dependsOnSum, 1), std::runtime_error);  // every level looked at
+  const std::string brackets = std::string(257, '(') + "x" + std::string(257, ')');
+  EXPECT_EQ(errorOf<std::runtime_error>(brackets, 0), tooDeep);
+  EXPECT_EQ(derive(brackets.substr(1, brackets.size() - 2), 0), "1");
+}
+
 TEST(DependsOn, FindsVariableLeavesEverywhere) {
   struct DepCase {
     const char* formula;

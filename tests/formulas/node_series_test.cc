@@ -197,4 +197,64 @@ TYPED_TEST(NodeSeries, CompanionsHoldTheOtherSeries) {
   delete root;
 }
 
+// An interval base containing zero is raised to an integer power n by
+// repeated squaring of its truncated series: every coefficient encloses
+// the exact one for every base inside the intervals.
+TEST(IntervalPower, BaseContainingZeroEnclosesTheExactPowerForEveryN) {
+  using T = rigo::Interval;
+  const long live = Node<T>::liveNodeCount();
+  // u = [-1/2, 1/4] + [1/4, 1/2] t - t^2, sampled at the ends and inside.
+  const Q u0s[] = {Q(-1, 2), Q(-1, 4), Q(0), Q(1, 8), Q(1, 4)};
+  const Q u1s[] = {Q(1, 4), Q(3, 8), Q(1, 2)};
+  for (int n = 1; n <= 12; ++n) {
+    std::vector<T> storage(kOrder, T(0.0));
+    storage[0] = T(-0.5, 0.25);
+    storage[1] = T(0.25, 0.5);
+    storage[2] = T(-1.0);
+    auto* x = new VarNode<T>(storage.data(), kOrder, 0);
+    Node<T>* power = new PowNode<T>(x, num<T>(n, kOrder), kOrder);
+    std::vector<T> got;
+    for (int k = 0; k < kOrder; ++k) got.push_back(power->coefficient(k));
+    for (const Q& u0 : u0s) {
+      for (const Q& u1 : u1s) {
+        QSeries u(kOrder);
+        u[0] = u0;
+        u[1] = u1;
+        u[2] = -1;
+        QSeries exact = u;
+        for (int p = 1; p < n; ++p) exact = oracle::product(exact, u);
+        for (int k = 0; k < kOrder; ++k) {
+          EXPECT_TRUE(Q(got[k].left()) <= exact[k] && exact[k] <= Q(got[k].right()))
+              << "n=" << n << " k=" << k << " u0=" << u0 << " u1=" << u1 << ": [" << got[k].left()
+              << ", " << got[k].right() << "]";
+        }
+      }
+    }
+    delete power;
+  }
+  EXPECT_EQ(Node<T>::liveNodeCount(), live);
+}
+
+// A huge exponent costs a few dozen squarings, not n products: with n - 1
+// products this test would not end within the test timeout.
+TEST(IntervalPower, HugeIntegerExponentEndsAtOnce) {
+  using T = rigo::Interval;
+  const int n = 2000000000;
+  const int order = 4;
+  std::vector<T> storage(order, T(0.0));
+  storage[0] = T(-1.0, 1.0);
+  storage[1] = T(1.0);
+  auto* x = new VarNode<T>(storage.data(), order, 0);
+  Node<T>* power = new PowNode<T>(x, num<T>(n, order), order);
+  for (int k = 1; k < order; ++k) {
+    // Coefficient k of (u0 + t)^n is binomial(n, k) u0^(n-k), for u0 = -1, 0, 1.
+    const T c = power->coefficient(k);
+    mpz_class b;
+    mpz_bin_uiui(b.get_mpz_t(), n, k);
+    for (const Q& exact : {Q(b), Q(0), Q((n - k) % 2 == 0 ? b : mpz_class(-b))})
+      EXPECT_TRUE(Q(c.left()) <= exact && exact <= Q(c.right())) << k;
+  }
+  delete power;
+}
+
 }  // namespace

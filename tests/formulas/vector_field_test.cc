@@ -177,6 +177,36 @@ TYPED_TEST(MapTest, ConstructionErrors) {
   EXPECT_EQ(message<std::out_of_range>([] { M("var:x,y,z;fun:x+,y,z;", 1); }), "basic_string::at");
 }
 
+// Nested calls: a derivative text grows with the square of the nesting, so
+// the depth limit of the parser bounds the work. 254 nested sines are the
+// deepest whose derivative text (one level deeper) is parsed too; 1000 are
+// refused at once.
+TYPED_TEST(MapTest, NestedCallsAreBoundedByTheDepthLimit) {
+  using M = typename TestFixture::M;
+  using V = typename TestFixture::V;
+  const auto nestedSin = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "sin(";
+    s += "x";
+    for (int i = 0; i < n; ++i) s += ")";
+    return s;
+  };
+  const M m("var:x,y,z;fun:" + nestedSin(254) + ",y,z;", 1);
+  // d/dx sin(sin(...sin(x))) at 0 is the product of cos(0) = 1.
+  const auto J = m[V(0.0, 0.0, 0.0)];
+  if constexpr (std::is_floating_point_v<TypeParam>) {
+    EXPECT_NEAR(J[0][0], 1.0, 1e-12);
+  } else {
+    EXPECT_LE(J[0][0].left(), 1.0);
+    EXPECT_GE(J[0][0].right(), 1.0);
+  }
+  const std::string tooDeep = "formula nested deeper than 256 levels";
+  for (int n : {255, 1000}) {
+    const std::string error = message<std::runtime_error>([&] { M("var:x,y,z;fun:" + nestedSin(n) + ",y,z;", 1); });
+    EXPECT_NE(error.find(tooDeep), std::string::npos) << n << ": " << error;
+  }
+}
+
 TYPED_TEST(MapTest, SetOrderRefusesANegativeOrderBeforeChangingAnything) {
   using T = TypeParam;
   typename TestFixture::M f("var:x,y,z;fun:x*x,y,z;", 1);
