@@ -35,6 +35,11 @@ cubicalCell commonFace(const std::int16_t* x, const std::int16_t* y, int d) {
 
 }  // namespace
 
+cube originCube(int d) {
+  const std::int16_t zero[maxSpaceDimension] = {};
+  return cube(zero, d);
+}
+
 int buildIntersectionComplex(const cube& q, const bitfield& configuration,
                              geometricComplex& complex, bool addPoints) {
   if (!configuration.defined()) throw "Trying to set values to an undefined bitfield.";

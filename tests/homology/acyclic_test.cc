@@ -17,14 +17,6 @@
 namespace tessel::homology {
 namespace {
 
-box B(std::vector<int> lo, std::vector<int> hi) { return box{std::move(lo), std::move(hi)}; }
-
-geometricComplex complexOf(const boxSet& boxes) {
-  geometricComplex X;
-  addBoxes(X, boxes);
-  return X;
-}
-
 // The free ranks and torsion orders of H_q, level by level.
 std::vector<std::vector<int>> termsByLevel(const std::vector<chain>& H) {
   std::vector<std::vector<int>> t;

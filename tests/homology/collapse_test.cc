@@ -19,14 +19,6 @@
 namespace tessel::homology {
 namespace {
 
-box B(std::vector<int> lo, std::vector<int> hi) { return box{std::move(lo), std::move(hi)}; }
-
-geometricComplex complexOf(const boxSet& boxes) {
-  geometricComplex X;
-  addBoxes(X, boxes);
-  return X;
-}
-
 int collapseAll(geometricComplex& X) {
   geometricComplex none;
   return X.collapseFaces(none, none, true, false, false, nullptr, true);

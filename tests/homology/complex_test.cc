@@ -15,8 +15,6 @@
 namespace tessel::homology {
 namespace {
 
-box B(std::vector<int> lo, std::vector<int> hi) { return box{std::move(lo), std::move(hi)}; }
-
 TEST(CellFaces, FacesOfASquareInTheirOrder) {
   const cellFaces f(cellOf(B({0, 0}, {1, 1})));
   ASSERT_EQ(f.count(), 4);

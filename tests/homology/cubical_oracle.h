@@ -78,6 +78,32 @@ inline int eulerCharacteristic(const boxSet& boxes) {
   return chi;
 }
 
+// The rank modulo 2 by elimination on rows packed into 64-bit words.
+inline int rankModTwo(const dense& a) {
+  const std::size_t cols = a.empty() ? 0 : a[0].size();
+  const std::size_t words = (cols + 63) / 64;
+  std::vector<std::vector<std::uint64_t>> rows;
+  for (const auto& r : a) {
+    std::vector<std::uint64_t> packed(words, 0);
+    for (std::size_t c = 0; c < cols; ++c)
+      if (r[c] % 2) packed[c / 64] |= std::uint64_t{1} << (c % 64);
+    rows.push_back(packed);
+  }
+  int rank = 0;
+  for (std::size_t c = 0; c < cols; ++c) {
+    const std::uint64_t bit = std::uint64_t{1} << (c % 64);
+    std::size_t pivot = rank;
+    while (pivot < rows.size() && !(rows[pivot][c / 64] & bit)) ++pivot;
+    if (pivot == rows.size()) continue;
+    std::swap(rows[pivot], rows[rank]);
+    for (std::size_t r = rank + 1; r < rows.size(); ++r)
+      if (rows[r][c / 64] & bit)
+        for (std::size_t w = 0; w < words; ++w) rows[r][w] ^= rows[rank][w];
+    ++rank;
+  }
+  return rank;
+}
+
 // The Betti numbers over Z_p (over the rationals for p = 0) of a set of
 // boxes closed under faces: b_q = n_q - rank D_q - rank D_(q+1).
 inline std::vector<int> bettiNumbers(const boxSet& closed, int p) {
@@ -94,7 +120,7 @@ inline std::vector<int> bettiNumbers(const boxSet& closed, int p) {
     dense d = zeros(static_cast<int>(index[q - 1].size()), static_cast<int>(index[q].size()));
     for (const auto& [b, j] : index[q])
       for (const auto& [f, sign] : signedFaces(b)) d[index[q - 1].at(f)][j] += sign;
-    rank[q] = rankOf(d, p);
+    rank[q] = p == 2 ? rankModTwo(d) : rankOf(d, p);
   }
   std::vector<int> betti;
   for (int q = 0; q <= top; ++q)
@@ -108,6 +134,31 @@ inline bool hasHomologyOfPoint(const std::vector<int>& betti) {
   for (std::size_t q = 1; q < betti.size(); ++q)
     if (betti[q]) return false;
   return true;
+}
+
+// The common face of the cube at x with its neighbour n, from the base-3
+// digits of n + 1 (first coordinate most significant): digit 0 keeps
+// [x_i, x_i + 1], digit 1 (the neighbour above) gives x_i + 1, digit 2
+// (below) gives x_i.
+inline box commonFaceByDigits(const std::vector<int>& x, int n) {
+  const int d = static_cast<int>(x.size());
+  box b{x, x};
+  int m = n + 1;
+  for (int i = d - 1; i >= 0; --i, m /= 3) {
+    const int digit = m % 3;
+    if (digit == 0) b.hi[i] = x[i] + 1;
+    if (digit == 1) b.lo[i] = b.hi[i] = x[i] + 1;
+  }
+  return b;
+}
+
+// The independent answer for a configuration of dimension d (the numbers
+// of the neighbours present): the union of their common faces with the
+// cube at the origin is acyclic over Z_2.
+inline bool acyclicUnionOfFaces(int d, const std::vector<int>& present) {
+  boxSet faces;
+  for (int n : present) faces.insert(commonFaceByDigits(std::vector<int>(d, 0), n));
+  return hasHomologyOfPoint(bettiNumbers(closure(faces), 2));
 }
 
 inline cubicalCell cellOf(const box& b) {
@@ -132,6 +183,15 @@ inline boxSet boxesOf(const geometricComplex& X) {
 inline void addBoxes(geometricComplex& X, const boxSet& boxes) {
   for (const box& b : boxes) X.add(cellOf(b));
 }
+
+inline geometricComplex complexOf(const boxSet& boxes) {
+  geometricComplex X;
+  addBoxes(X, boxes);
+  return X;
+}
+
+// A box from its two corners.
+inline box B(std::vector<int> lo, std::vector<int> hi) { return box{std::move(lo), std::move(hi)}; }
 
 // About count random boxes of every dimension in the grid [0, m]^d.
 inline boxSet randomBoxes(std::mt19937& gen, int d, int m, int count) {

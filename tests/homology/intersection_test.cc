@@ -14,28 +14,6 @@
 namespace tessel::homology {
 namespace {
 
-int power3(int d) {
-  int p = 1;
-  for (int i = 0; i < d; ++i) p *= 3;
-  return p;
-}
-
-// The common face of the cube at x with neighbour n, from the base-3
-// digits of n + 1 (first coordinate most significant): digit 0 keeps
-// [x_i, x_i + 1], digit 1 (the neighbour above) gives x_i + 1, digit 2
-// (below) gives x_i.
-box commonFaceByDigits(const std::vector<int>& x, int n) {
-  const int d = static_cast<int>(x.size());
-  box b{x, x};
-  int m = n + 1;
-  for (int i = d - 1; i >= 0; --i, m /= 3) {
-    const int digit = m % 3;
-    if (digit == 0) b.hi[i] = x[i] + 1;
-    if (digit == 1) b.lo[i] = b.hi[i] = x[i] + 1;
-  }
-  return b;
-}
-
 struct field {
   explicit field(int bits) : bytes(bits / 8 + 2, 0) { f.bytes = bytes.data(); }
   std::vector<std::uint8_t> bytes;
@@ -65,7 +43,7 @@ TEST(IntersectionComplex, EveryNeighbourGivesItsCommonFace) {
     std::vector<int> x(d);
     for (int i = 0; i < d; ++i) x[i] = 7 * i - 3;
     const cube q = cubeAt(x);
-    const int count = power3(d) - 1;
+    const int count = neighbourCount(d);
     field all(count);
     boxSet faces;
     for (int n = 0; n < count; ++n) {

@@ -10,23 +10,14 @@
 #include "homology/intersection.h"
 #include "tests/cubes/cube_points.h"
 #include "tests/homology/cubical_oracle.h"
+#include "tests/homology/wrapped_grid.h"
 
 namespace tessel::homology {
 namespace {
 
 constexpr int d = 3;
 
-class WrappedGrid : public ::testing::Environment {
- public:
-  void SetUp() override {
-    registerPoint(nullptr, d);  // makes the registry, numbers nothing
-    registryTable[d - 1]->wrapPeriods = periods;
-  }
-  void TearDown() override { registryTable[d - 1]->wrapPeriods = nullptr; }
-  std::int16_t periods[d] = {6, 0, 0};
-};
-
-const ::testing::Environment* const grid = ::testing::AddGlobalTestEnvironment(new WrappedGrid);
+const ::testing::Environment* const grid = ::testing::AddGlobalTestEnvironment(new wrappedGrid({6, 0, 0}));
 
 box intersectionWith(const cube& q, int n) {
   std::uint8_t bytes[4] = {};
