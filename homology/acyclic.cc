@@ -37,16 +37,20 @@ std::vector<chain> homologyOf(const geometricComplex& X) {
   return homologyOfSimpleForm(c);
 }
 
+bool isHomologyOfPoint(const std::vector<chain>& H) {
+  if (H.empty()) return false;
+  for (std::size_t q = 1; q < H.size(); ++q)
+    if (!H[q].empty()) return false;
+  return H[0].length() == 1 && static_cast<int>(H[0].coefficient(0)) == 1;
+}
+
 bool isAcyclicComplex(geometricComplex& X) {
   geometricComplex empty;  // nothing is removed with X, nothing is kept
   X.collapseFaces(empty, empty, true, false, false, nullptr, true);
   const int cells = X.cellCount();
   if (cells == 1) return true;
   if (cells == 0) return false;
-  const std::vector<chain> H = homologyOf(X);
-  for (std::size_t q = 1; q < H.size(); ++q)
-    if (!H[q].empty()) return false;
-  return H[0].length() == 1 && static_cast<int>(H[0].coefficient(0)) == 1;
+  return isHomologyOfPoint(homologyOf(X));
 }
 
 }  // namespace tessel::homology

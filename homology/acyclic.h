@@ -20,6 +20,10 @@ std::vector<chain> homologyOfSimpleForm(const chainComplex& c);
 // from the top level down, quietly. The complex is not changed.
 std::vector<chain> homologyOf(const geometricComplex& X);
 
+// Whether homology chains are those of a point: nothing above dimension
+// 0, and one free generator in dimension 0.
+bool isHomologyOfPoint(const std::vector<chain>& H);
+
 // Collapses X in place (adding boundaries, without coboundary maps, not
 // relative, quietly) and answers true for a single remaining cell, false
 // for none, and otherwise true exactly when the homology is one free

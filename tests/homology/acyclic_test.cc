@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ TEST(AcyclicComplex, ComplexesKnownByHand) {
   const std::vector<known> cases = {
       {"vertex", {B({4, 4}, {4, 4})}, true, {{1}}},
       {"filled square", {B({0, 0}, {1, 1})}, true, {{1}, {}, {}}},
+      {"path of three edges", {B({0, 0}, {1, 0}), B({1, 0}, {2, 0}), B({2, 0}, {2, 1})}, true, {{1}, {}}},
       {"square boundary", ring, false, {{1}, {1}}},
       {"two vertices", {B({0, 0}, {0, 0}), B({2, 0}, {2, 0})}, false, {{1, 1}}},
       {"annulus", annulus, false, {{1}, {1}, {}}},
@@ -53,7 +55,9 @@ TEST(AcyclicComplex, ComplexesKnownByHand) {
   for (const known& k : cases) {
     SCOPED_TRACE(k.name);
     const boxSet closed = closure(k.cells);
-    EXPECT_EQ(termsByLevel(homologyOf(complexOf(closed))), k.homology);
+    const std::vector<chain> H = homologyOf(complexOf(closed));
+    EXPECT_EQ(termsByLevel(H), k.homology);
+    EXPECT_EQ(isHomologyOfPoint(H), k.acyclic);
     for (unsigned seed = 1; seed <= 5; ++seed) {
       seedRandom(seed);
       geometricComplex X = complexOf(k.cells);  // faces are added by the collapse
@@ -62,6 +66,75 @@ TEST(AcyclicComplex, ComplexesKnownByHand) {
   }
   geometricComplex empty;
   EXPECT_FALSE(isAcyclicComplex(empty));
+}
+
+// The unit squares of the rectangle [a0, a1] x [b0, b1] in the plane where
+// coordinate fixed is at, minus those inside the hole (same form; an empty
+// hole when h0 == h1).
+void addRectangle(boxSet& s, int fixed, int at, int a0, int a1, int b0, int b1, int ha0 = 0,
+                  int ha1 = 0, int hb0 = 0, int hb1 = 0) {
+  const int u = fixed == 0 ? 1 : 0, v = fixed == 2 ? 1 : 2;
+  for (int a = a0; a < a1; ++a)
+    for (int b = b0; b < b1; ++b) {
+      if (a >= ha0 && a < ha1 && b >= hb0 && b < hb1) continue;
+      box q{{0, 0, 0}, {0, 0, 0}};
+      q.lo[fixed] = q.hi[fixed] = at;
+      q.lo[u] = a;
+      q.hi[u] = a + 1;
+      q.lo[v] = b;
+      q.hi[v] = b + 1;
+      s.insert(q);
+    }
+}
+
+// Bing's house with two rooms in the box [0,8] x [0,4] x [0,4] with a
+// floor at z = 2: the lower room is entered from the top through a tube
+// across the upper room, the upper room from the bottom through a tube
+// across the lower one, and a wall in each room joins its tube to a side
+// of the box. It is contractible, yet no edge is free: no collapse can
+// start, and only the homology decides.
+boxSet bingsHouse() {
+  boxSet s;
+  addRectangle(s, 2, 4, 0, 8, 0, 4, 1, 3, 1, 3);  // roof with the hole of tube A
+  addRectangle(s, 2, 0, 0, 8, 0, 4, 5, 7, 1, 3);  // bottom with the hole of tube B
+  addRectangle(s, 2, 2, 0, 8, 0, 4, 1, 3, 1, 3);  // floor with both holes
+  for (const box& q : boxSet(s))
+    if (q.lo[2] == 2 && q.lo[0] >= 5 && q.hi[0] <= 7 && q.lo[1] >= 1 && q.hi[1] <= 3) s.erase(q);
+  addRectangle(s, 1, 0, 0, 8, 0, 4);  // front and back
+  addRectangle(s, 1, 4, 0, 8, 0, 4);
+  addRectangle(s, 0, 0, 0, 4, 0, 4);  // sides
+  addRectangle(s, 0, 8, 0, 4, 0, 4);
+  for (int x : {1, 3}) addRectangle(s, 0, x, 1, 3, 2, 4);  // tube A, z in [2, 4]
+  for (int y : {1, 3}) addRectangle(s, 1, y, 1, 3, 2, 4);
+  for (int x : {5, 7}) addRectangle(s, 0, x, 1, 3, 0, 2);  // tube B, z in [0, 2]
+  for (int y : {1, 3}) addRectangle(s, 1, y, 5, 7, 0, 2);
+  addRectangle(s, 1, 2, 0, 1, 2, 4);  // the wall of the upper room
+  addRectangle(s, 1, 2, 7, 8, 0, 2);  // the wall of the lower room
+  return s;
+}
+
+class BingsHouse : public withModulus {};
+
+TEST_F(BingsHouse, AcyclicWithoutCollapsing) {
+  const boxSet squares = bingsHouse();
+  const boxSet closed = closure(squares);
+  ASSERT_EQ(bettiNumbers(closed, 2), (std::vector<int>{1, 0, 0}));
+  std::map<box, int> squaresOfEdge;
+  for (const box& q : squares)
+    for (const auto& f : signedFaces(q)) ++squaresOfEdge[f.first];
+  for (const auto& [edge, n] : squaresOfEdge) ASSERT_GE(n, 2);
+
+  for (int p : {0, 2, 3}) {
+    coefModulus = p;
+    seedRandom(static_cast<unsigned>(p) + 1);
+    geometricComplex stuck = complexOf(squares);
+    geometricComplex none;
+    EXPECT_EQ(stuck.collapseFaces(none, none, true, false, false, nullptr, true), 0) << p;
+    EXPECT_EQ(boxesOf(stuck), closed);
+    EXPECT_TRUE(isHomologyOfPoint(homologyOf(stuck))) << p;
+    geometricComplex X = complexOf(squares);
+    EXPECT_TRUE(isAcyclicComplex(X)) << p;
+  }
 }
 
 // Homology read off a chain complex given directly: an edge whose

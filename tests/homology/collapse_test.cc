@@ -126,6 +126,7 @@ TEST(Collapse, LimitsStopAboveTheVertices) {
   const std::vector<chain> H = homologyOf(X);
   EXPECT_EQ(H[0].length(), 1);
   EXPECT_EQ(H[1].length(), 0);
+  EXPECT_TRUE(isHomologyOfPoint(H));
   EXPECT_TRUE(isAcyclicComplex(X));
 
   geometricComplex Y = complexOf({B({0, 0}, {1, 1})});
