@@ -138,7 +138,7 @@ TEST(AcyclicConfiguration, Refusals) {
   for (int d : {20, 25, 26, 1000})
     EXPECT_EQ(thrownText([&] { isAcyclicConfiguration(d, c.field); }), "Too high space dimension.")
         << d;
-  EXPECT_EQ(knownConfigs::count() <= maxConfigDimension + 1, true);
+  EXPECT_LE(knownConfigs::count(), maxConfigDimension + 1);  // no table sized for them
 }
 
 }  // namespace
