@@ -10,24 +10,14 @@
 #include "cubes/pointregistry.h"
 #include "homology/neighbours.h"
 #include "tests/cubes/cube_points.h"
+#include "tests/homology/wrapped_grid.h"
 
 namespace tessel::homology {
 namespace {
 
 constexpr int d = 2;
 
-// Installs the periods of dimension d for the whole test program.
-class WrappedGrid : public ::testing::Environment {
- public:
-  void SetUp() override {
-    registerPoint(nullptr, d);  // makes the registry, numbers nothing
-    registryTable[d - 1]->wrapPeriods = periods;
-  }
-  void TearDown() override { registryTable[d - 1]->wrapPeriods = nullptr; }
-  std::int16_t periods[d] = {10, 0};
-};
-
-const ::testing::Environment* const grid = ::testing::AddGlobalTestEnvironment(new WrappedGrid);
+const ::testing::Environment* const grid = ::testing::AddGlobalTestEnvironment(new wrappedGrid({10, 0}));
 
 TEST(WrappedNeighbours, EndsOfThePeriodTouch) {
   ASSERT_EQ(wrapPeriod(d, 0), 10);
