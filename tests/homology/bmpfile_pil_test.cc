@@ -121,12 +121,12 @@ TEST_F(BmpPil, FilesPilWritesShowHereTheirPixels) {
   for (image& im : images) {
     if (im.depth == 1) im.palette = {0x000000, 0xFFFFFF};  // what PIL writes for 1-bit images
     const std::string name = path("pil" + std::to_string(files.size()));
-    std::ofstream spec(name + ".txt");
-    spec << im.depth << " " << im.width << " " << im.height << "\n" << im.palette.size();
-    for (std::uint32_t c : im.palette) spec << " " << c;
-    spec << "\n";
-    for (int p : im.pixels) spec << p << " ";
-    spec << "\n";
+    std::ofstream picture(name + ".txt");
+    picture << im.depth << " " << im.width << " " << im.height << "\n" << im.palette.size();
+    for (std::uint32_t c : im.palette) picture << " " << c;
+    picture << "\n";
+    for (int p : im.pixels) picture << p << " ";
+    picture << "\n";
     files.push_back(name + ".txt");
     files.push_back(name);
   }
