@@ -1,5 +1,6 @@
 // What the end-to-end tests need to run the built program from the shell:
-// a fresh folder for each test, removed after it, and whole-file reads.
+// a fresh folder for each test, removed after it, whole-file reads, and a
+// run with the console's two streams captured.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace programrun {
 
@@ -23,6 +25,26 @@ inline std::string readFile(const std::filesystem::path& p) {
 // The exit status of a shell command run by std::system; -1000 when it
 // did not exit normally.
 inline int exitStatus(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1000; }
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+// Runs the program in the folder with the arguments quoted, after the
+// environment text (an "env ..." prefix, or empty); what it wrote on its
+// standard output and error comes back with its exit status.
+inline Outcome runInFolder(const std::filesystem::path& dir, const std::string& environment,
+                           const std::string& program, const std::vector<std::string>& args) {
+  std::string command = "cd '" + dir.string() + "' && " + environment + " '" + program + "'";
+  for (const std::string& a : args) command += " '" + a + "'";
+  command += " >out.txt 2>err.txt";
+  const int raw = std::system(command.c_str());
+  Outcome r{exitStatus(raw), readFile(dir / "out.txt"), readFile(dir / "err.txt")};
+  std::filesystem::remove(dir / "out.txt");
+  std::filesystem::remove(dir / "err.txt");
+  return r;
+}
 
 class FolderTest : public ::testing::Test {
  protected:

@@ -123,23 +123,13 @@ std::string mapFile(const indexpairmodel::LazyMap& F) {
 
 void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
+using programrun::Outcome;
 
 // Each test works in a fresh folder of its own.
 class Program : public programrun::FolderTest {
  protected:
   Outcome run(const std::vector<std::string>& args) const {
-    std::string command = "cd '" + dir.string() + "' && '" VELDRA_PROGRAM "'";
-    for (const std::string& a : args) command += " '" + a + "'";
-    command += " >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
-    Outcome r{programrun::exitStatus(raw), readFile(dir / "out.txt"), readFile(dir / "err.txt")};
-    fs::remove(dir / "out.txt");
-    fs::remove(dir / "err.txt");
-    return r;
+    return programrun::runInFolder(dir, "", VELDRA_PROGRAM, args);
   }
   std::string file(const std::string& name) const { return readFile(dir / name); }
   bool exists(const std::string& name) const { return fs::exists(dir / name); }

@@ -15,21 +15,14 @@ namespace {
 using namespace window_test;
 using programrun::readFile;
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
+using programrun::Outcome;
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 class WindowProcess : public programrun::FolderTest {
  protected:
   Outcome probe(const std::string& environment, const std::vector<std::string>& args) {
-    std::string command = "cd '" + dir.string() + "' && " + environment + " '" FENRA_WINDOW_PROBE "'";
-    for (const std::string& a : args) command += " '" + a + "'";
-    command += " >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
-    return {programrun::exitStatus(raw), readFile(dir / "out.txt"), readFile(dir / "err.txt")};
+    return programrun::runInFolder(dir, environment, FENRA_WINDOW_PROBE, args);
   }
 };
 

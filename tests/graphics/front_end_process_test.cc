@@ -38,10 +38,7 @@ bool haveDisplay() {
     }                                                                       \
   } while (0)
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
+using programrun::Outcome;
 
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -66,14 +63,7 @@ struct ProgramCase {
 class FrontEnd : public programrun::FolderTest {
  protected:
   Outcome run(const std::string& environment, const std::string& program, const std::vector<std::string>& args) {
-    std::string command = "cd '" + dir.string() + "' && " + environment + "'" + program + "'";
-    for (const std::string& a : args) command += " '" + a + "'";
-    command += " >out.txt 2>err.txt";
-    const int raw = std::system(command.c_str());
-    Outcome r{programrun::exitStatus(raw), readFile(dir / "out.txt"), readFile(dir / "err.txt")};
-    fs::remove(dir / "out.txt");
-    fs::remove(dir / "err.txt");
-    return r;
+    return programrun::runInFolder(dir, environment, program, args);
   }
   Outcome probe(const std::string& environment, const std::vector<std::string>& args) {
     return run(environment, FRONT_END_PROBE, args);
