@@ -1,23 +1,15 @@
 #include "cubes/indexpair.h"
 
-#include <cstdio>
 #include <limits>
 
 #include "cubes/channels.h"
 #include "cubes/digraph.h"
+#include "cubes/progress.h"
 #include "cubes/pointregistry.h"
 
 namespace tessel::homology {
 
 namespace {
-
-// The console counter: the number right-aligned in 12 places, then as many
-// backspaces, so that the next text overwrites it.
-void showProgress(std::int64_t visits) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%12lld\b\b\b\b\b\b\b\b\b\b\b\b", static_cast<long long>(visits));
-  conOut << text;
-}
 
 bool meets(const numberedSet<cube>& image, const numberedSet<cube>& set) {
   for (int j = 0; j < image.count; ++j)

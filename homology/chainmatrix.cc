@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "cubes/channels.h"
-#include "homology/progress.h"
+#include "cubes/progress.h"
 #include "homology/random.h"
 
 namespace tessel::homology {

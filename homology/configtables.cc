@@ -14,7 +14,7 @@
 #include "homology/diagrams.h"
 #include "homology/intersection.h"
 #include "homology/neighbours.h"
-#include "homology/progress.h"
+#include "cubes/progress.h"
 
 namespace tessel::homology {
 
