@@ -173,4 +173,52 @@ TEST(NegatedEnds, IntervalArithmeticGivesTheSwitchedEndsBitForBit) {
   DoubleRounding::setNearest();
 }
 
+// x^m by squaring with every product switched to the given direction.
+double switchedPower(double x, unsigned m, bool down) {
+  down ? DoubleRounding::setDownward() : DoubleRounding::setUpward();
+  const double r = rigo::intervals::powerBySquaring(x, m);
+  DoubleRounding::setUpward();
+  return r;
+}
+
+TEST(NegatedEnds, RootsAndIntegerPowersGiveTheSwitchedEndsBitForBit) {
+  oracle::Sampler s(2);
+  std::vector<double> v = operands(s, 40);
+  for (double q : {1.0, 2.0, 3.0, 1e150, 0x1p-537, 0x1.ffffffp+500}) v.push_back(q * q);  // exact squares
+  for (double a : v) {
+    for (double b : v) {
+      if (!(a <= b)) continue;
+      const Interval x(a, b);
+      if (a >= 0) {
+        DoubleRounding::setNearest();
+        const Interval got = sqrt(x);
+        ASSERT_EQ(DoubleRounding::current(), FE_UPWARD);
+        DoubleRounding::setDownward();
+        const double l = rounding::squareRoot(a);
+        DoubleRounding::setUpward();
+        expectSameBits(got, Interval(l, rounding::squareRoot(b)), "sqrt", x, x);
+      }
+      for (int n : {1, 2, 3, 4, 7, -1, -2, -3}) {
+        const unsigned m = n < 0 ? -n : n;
+        const Interval y = m % 2 ? x : abs(x);
+        const double r = y.right() > 0   ? switchedPower(y.right(), m, false)
+                         : y.right() < 0 ? -switchedPower(-y.right(), m, true)
+                                         : y.right();
+        const double l = y.left() > 0   ? switchedPower(y.left(), m, true)
+                         : y.left() < 0 ? -switchedPower(-y.left(), m, false)
+                                        : y.left();
+        if (n > 0) {
+          DoubleRounding::setDownward();
+          expectSameBits(pow(x, n), Interval(l, r), "^", x, Interval(n));
+        } else if (l > 0 || r < 0) {
+          DoubleRounding::setDownward();
+          const Interval p = pow(x, n);
+          expectSameBits(p, Interval(1.0) / Interval(l, r), "^", x, Interval(n));
+        }
+      }
+    }
+  }
+  DoubleRounding::setNearest();
+}
+
 }  // namespace
