@@ -128,7 +128,9 @@ class BasicTaylor {
 
   // M[0] := M0 and, from J[0..n], M[i+1] = (J[0] M[i] + ... + J[i] M[0]) / (i+1)
   // for i = 0..n: the coefficients of D' = Df(x(t)) D. Only the leading d
-  // by d block is written.
+  // by d block is written. Most entries of the J[k] (and of M[0], a unit
+  // matrix as a rule) are exactly zero, and so is every interval product
+  // with such a factor: those terms are skipped.
   void computeMatrixCoeff(int n, const MatrixType& M0) const {
     if (n < 0) {
       std::ostringstream text;
@@ -144,7 +146,10 @@ class BasicTaylor {
         for (int s = 0; s < d; ++s) {
           ScalarType sum = ScalarType(0.0);
           for (int j = 0; j < d; ++j) {
-            for (int k = 0; k <= i; ++k) sum = sum + J[k][r][j] * M[i - k][j][s];
+            for (int k = 0; k <= i; ++k) {
+              if (addsNothing(J[k][r][j]) || addsNothing(M[i - k][j][s])) continue;
+              sum = sum + J[k][r][j] * M[i - k][j][s];
+            }
           }
           M[i + 1][r][s] = sum / (i + 1);
         }
@@ -183,6 +188,17 @@ class BasicTaylor {
     MatrixType D = M[m_order];
     for (int i = m_order - 1; i >= 0; --i) D = D * m_step + M[i];
     return D;
+  }
+
+  // A factor whose products add nothing to a sum: an interval that is
+  // exactly [0, 0] (whose product with anything is [0, 0]). No double
+  // qualifies, since 0 * inf is NaN.
+  static bool addsNothing(const ScalarType& x) {
+    if constexpr (linalg_detail::isInterval<ScalarType>) {
+      return x.left() == 0.0 && x.right() == 0.0;
+    } else {
+      return false;
+    }
   }
 
   static int checkedOrder(int order) {
