@@ -1,12 +1,13 @@
 // The flow maps in R^3: the image of one cube (71 forward or 35 reversed
 // Taylor steps of a doubleton set), and a whole -V3 run of the driver on
-// 256 cubes around the origin (every image afresh; messages off).
+// 256 cubes around the origin (in a fresh process; messages off).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
 
 #include "app/driver.h"
+#include "bench/app/fresh_process.h"
 #include "bench/app/run_files.h"
 #include "cubes/channels.h"
 #include "dynsys/vanderpol.h"
@@ -35,14 +36,27 @@ std::string squareAtZero() {
   return text;
 }
 
+// Each run in a fresh process, as the program runs (bench/app/fresh_process.h).
 void BM_Vanderpol3DRun(benchmark::State& state) {
   const int algorithm = static_cast<int>(state.range(0));
   const benchrun::RunFiles files(squareAtZero());
   tessel::homology::msgOut.show = tessel::homology::conOut.show = false;
-  for (auto _ : state) runIndexPair(files.s.c_str(), files.q1.c_str(), files.q2.c_str(), files.f.c_str(), 2, algorithm);
+  benchrun::RunMeasure m;
+  double total = 0, cubes = 0;
+  for (auto _ : state) {
+    const bool ran = benchrun::timeInFreshProcess(
+        state,
+        [&] { runIndexPair(files.s.c_str(), files.q1.c_str(), files.q2.c_str(), files.f.c_str(), 2, algorithm); },
+        [&] { return benchrun::imageCubeCount(files.f); }, m);
+    if (!ran) break;
+    total += m.seconds;
+    cubes += m.count;
+  }
   state.counters["S cubes"] = 256;
+  state.counters["image cubes"] = m.count;
+  if (cubes > 0) state.counters["us per image cube"] = 1e6 * total / cubes;
   state.SetLabel(algorithm ? "isolation (-M)" : "growth (-P)");
 }
-BENCHMARK(BM_Vanderpol3DRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vanderpol3DRun)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
