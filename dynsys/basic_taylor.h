@@ -143,16 +143,21 @@ class BasicTaylor {
     const int d = m_dimension;
     for (int i = 0; i <= n; ++i) {
       for (int r = 0; r < d; ++r) {
-        for (int s = 0; s < d; ++s) {
-          ScalarType sum = ScalarType(0.0);
-          for (int j = 0; j < d; ++j) {
-            for (int k = 0; k <= i; ++k) {
-              if (addsNothing(J[k][r][j]) || addsNothing(M[i - k][j][s])) continue;
-              sum = sum + J[k][r][j] * M[i - k][j][s];
+        // The sums of row r for every column at once, each over j, then k,
+        // in that order: a zero J entry is tested once for the whole row.
+        ScalarType sum[MatrixType::csCols];
+        for (int s = 0; s < d; ++s) sum[s] = ScalarType(0.0);
+        for (int j = 0; j < d; ++j) {
+          for (int k = 0; k <= i; ++k) {
+            const ScalarType& a = J[k][r][j];
+            if (addsNothing(a)) continue;
+            const ScalarType* b = M[i - k][j];
+            for (int s = 0; s < d; ++s) {
+              if (!addsNothing(b[s])) sum[s] = sum[s] + a * b[s];
             }
           }
-          M[i + 1][r][s] = sum / (i + 1);
         }
+        for (int s = 0; s < d; ++s) M[i + 1][r][s] = sum[s] / (i + 1);
       }
     }
   }
