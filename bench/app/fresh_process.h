@@ -80,4 +80,20 @@ inline double imageCubeCount(const std::string& name) {
   return n;
 }
 
+// The benchmark's iterations, each the run in a fresh process; the
+// counters "image cubes" (of the map file the run writes) and "us per image
+// cube" (over all iterations).
+template <class Run>
+void timeRunsInFreshProcesses(benchmark::State& state, Run run, const std::string& mapFile) {
+  RunMeasure m;
+  double total = 0, cubes = 0;
+  for (auto _ : state) {
+    if (!timeInFreshProcess(state, run, [&] { return imageCubeCount(mapFile); }, m)) return;
+    total += m.seconds;
+    cubes += m.count;
+  }
+  state.counters["image cubes"] = m.count;
+  if (cubes > 0) state.counters["us per image cube"] = 1e6 * total / cubes;
+}
+
 }  // namespace benchrun

@@ -31,20 +31,10 @@ void BM_HenonRun(benchmark::State& state) {
   const int algorithm = static_cast<int>(state.range(1));
   const benchrun::RunFiles files(blockAround(side));
   msgOut.show = conOut.show = false;
-  benchrun::RunMeasure m;
-  double total = 0, cubes = 0;
-  for (auto _ : state) {
-    const bool ran = benchrun::timeInFreshProcess(
-        state,
-        [&] { runIndexPair(files.s.c_str(), files.q1.c_str(), files.q2.c_str(), files.f.c_str(), 0, algorithm); },
-        [&] { return benchrun::imageCubeCount(files.f); }, m);
-    if (!ran) break;
-    total += m.seconds;
-    cubes += m.count;
-  }
+  benchrun::timeRunsInFreshProcesses(
+      state, [&] { runIndexPair(files.s.c_str(), files.q1.c_str(), files.q2.c_str(), files.f.c_str(), 0, algorithm); },
+      files.f);
   state.counters["S cubes"] = static_cast<double>(side) * side;
-  state.counters["image cubes"] = m.count;
-  if (cubes > 0) state.counters["us per image cube"] = 1e6 * total / cubes;
   state.SetLabel(algorithm ? "isolation (-M)" : "growth (-P)");
 }
 

@@ -41,20 +41,10 @@ void BM_Vanderpol3DRun(benchmark::State& state) {
   const int algorithm = static_cast<int>(state.range(0));
   const benchrun::RunFiles files(squareAtZero());
   tessel::homology::msgOut.show = tessel::homology::conOut.show = false;
-  benchrun::RunMeasure m;
-  double total = 0, cubes = 0;
-  for (auto _ : state) {
-    const bool ran = benchrun::timeInFreshProcess(
-        state,
-        [&] { runIndexPair(files.s.c_str(), files.q1.c_str(), files.q2.c_str(), files.f.c_str(), 2, algorithm); },
-        [&] { return benchrun::imageCubeCount(files.f); }, m);
-    if (!ran) break;
-    total += m.seconds;
-    cubes += m.count;
-  }
+  benchrun::timeRunsInFreshProcesses(
+      state, [&] { runIndexPair(files.s.c_str(), files.q1.c_str(), files.q2.c_str(), files.f.c_str(), 2, algorithm); },
+      files.f);
   state.counters["S cubes"] = 256;
-  state.counters["image cubes"] = m.count;
-  if (cubes > 0) state.counters["us per image cube"] = 1e6 * total / cubes;
   state.SetLabel(algorithm ? "isolation (-M)" : "growth (-P)");
 }
 BENCHMARK(BM_Vanderpol3DRun)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
