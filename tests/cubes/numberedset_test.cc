@@ -353,8 +353,8 @@ TEST(NumberedSet, SearchesStayShortForRegularCodes) {
       longest = std::max(longest, s.statistics()->attempts - before);
     }
     const double extra = double(s.statistics()->attempts - start.attempts) / (s.statistics()->hits - start.hits);
-    EXPECT_LT(extra, 1.0) << p.name;
-    EXPECT_LT(longest, 48u) << p.name;
+    EXPECT_LT(extra, 1.25) << p.name;  // uniform hashing: 0.4 to 1 at these loads
+    EXPECT_LT(longest, 40u) << p.name;
   }
 }
 
