@@ -121,16 +121,16 @@ void rebuildHashTable(pointRegistry& reg, int newSize) {
   if (!reg.quiet) msgOut << "points.)\n";
 }
 
-// The table stays less than two thirds full and grows to three times the
-// points, as the numbered sets do: double hashing then needs under two
-// probes per search on average.
+// The table stays at most half full and grows to four times the points:
+// most searches are for points not yet numbered, and those cost about
+// 1 / (1 - load) probes.
 void growIfNeeded(pointRegistry& reg) {
   const int n = reg.pointCount;
-  if (n + n / 2 < reg.tableSize - reg.deleted) return;
+  if (2 * n < reg.tableSize - reg.deleted) return;
   int newSize = 0;
   if (n == 0 && reg.firstTableSize != 0 && reg.tableSize == 0)
     newSize = nextPrime(reg.firstTableSize);
-  if (n + n / 2 >= newSize) newSize = nextPrime(3 * n + 131);
+  if (2 * n >= newSize) newSize = nextPrime(4 * n + 131);
   rebuildHashTable(reg, newSize);
 }
 

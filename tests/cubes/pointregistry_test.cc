@@ -40,9 +40,9 @@ int primeFrom(int n) {
 }
 
 TEST(PointRegistry, HashTableGrowsAtItsThresholds) {
-  // The first table has 1231 slots; a call that finds n + n/2 >= the free
-  // slots grows the table to the smallest prime >= 3n + 131 before it
-  // searches, also for a point that is already numbered.
+  // The first table has 1231 slots; a call that finds 2n >= the free slots
+  // grows the table to the smallest prime >= 4n + 131 before it searches,
+  // also for a point that is already numbered.
   const int d = 7;
   pointRegistry& reg = registryOf(d);
   EXPECT_EQ(reg.tableSize, 0);
@@ -64,13 +64,13 @@ TEST(PointRegistry, HashTableGrowsAtItsThresholds) {
   int expectedSize = 1231;
   for (std::size_t i = 0; i < grewAt.size(); ++i) {
     const int n = grewAt[i];
-    EXPECT_GE(n + n / 2, expectedSize) << i;  // not before the threshold
-    EXPECT_LT(n - 1 + (n - 1) / 2, expectedSize) << i;  // nor after it
-    expectedSize = primeFrom(3 * n + 131);
+    EXPECT_GE(2 * n, expectedSize) << i;      // not before the threshold
+    EXPECT_LT(2 * (n - 1), expectedSize) << i;  // nor after it
+    expectedSize = primeFrom(4 * n + 131);
     EXPECT_EQ(sizes[i], expectedSize) << i;
   }
-  EXPECT_EQ(grewAt[0], 821);  // 821 + 410 >= 1231, 820 + 410 < 1231
-  EXPECT_EQ(sizes[0], 2609);
+  EXPECT_EQ(grewAt[0], 616);  // 2 * 616 >= 1231 > 2 * 615
+  EXPECT_EQ(sizes[0], 2609);  // prime >= 2595
   EXPECT_EQ(reg.statistics->rehashes, 1u + grewAt.size());
   for (int k = 0; k < reg.pointCount; ++k) {
     ASSERT_EQ(findPoint(pointNo(k, d).data(), d), k);
@@ -221,12 +221,12 @@ TEST(PointRegistry, GrowthReportedUnlessQuiet) {
   std::string text;
   {
     capturedChannel messages(msgOut);
-    for (int k = 0; k < 822; ++k) registerPoint(pointNo(k, d).data(), d);
+    for (int k = 0; k < 617; ++k) registerPoint(pointNo(k, d).data(), d);
     text = messages.text.str();
   }
   EXPECT_EQ(text,
             "(Using a hashing table for 1231 points.)\n"
-            "(Changing the hashing table from 1231 to 2609 at 821 points) points.)\n");
+            "(Changing the hashing table from 1231 to 2609 at 616 points) points.)\n");
 }
 
 TEST(PointRegistry, WrapPeriodsFoldCoordinates) {
