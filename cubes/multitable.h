@@ -10,6 +10,15 @@
 
 namespace tessel::homology {
 
+namespace multitable_detail {
+// The failures of read access, kept out of line so that the access itself
+// stays a few instructions that the compiler inlines.
+[[noreturn, gnu::cold, gnu::noinline]] inline void missingElement(int n) {
+  if (n < 0) throw "Negative index of an element in a table used.";
+  throw "Non-existent table entry requested.";
+}
+}  // namespace multitable_detail
+
 template <class T>
 class multitable {
  public:
@@ -21,9 +30,21 @@ class multitable {
   multitable& operator=(const multitable& src);
 
   // Write access: allocates the piece (and grows the piece table) on need.
-  T& operator[](int n);
+  T& operator[](int n) {
+    if (n >= 0) {
+      const int p = n >> shift;
+      if (p < pieceCount && pieces[p]) [[likely]] return pieces[p][n & mask];
+    }
+    return placeOf(n);
+  }
   // Read access: never allocates; throws for an element in a missing piece.
-  const T& elementAt(int n) const;
+  const T& elementAt(int n) const {
+    if (n >= 0) {
+      const int p = n >> shift;
+      if (p < pieceCount && pieces[p]) [[likely]] return pieces[p][n & mask];
+    }
+    multitable_detail::missingElement(n);
+  }
   // Enlarges the piece table to exactly newCount slots.
   void growPieces(int newCount);
   // Sets elements 0 to n-1 to value, allocating exactly the pieces needed.
@@ -43,6 +64,8 @@ class multitable {
   T* newPiece() const { return new (std::nothrow) T[pieceLength()]; }
   void copyPiece(T* dst, const T* src) const;
   void freeAllPieces();
+  // Write access to an element whose piece is missing: the slow part.
+  [[gnu::noinline]] T& placeOf(int n);
 };
 
 template <class T>
@@ -160,7 +183,7 @@ multitable<T>& multitable<T>::operator=(const multitable& src) {
 }
 
 template <class T>
-T& multitable<T>::operator[](int n) {
+T& multitable<T>::placeOf(int n) {
   if (n < 0) throw "Negative index of an element in a table used.";
   const int p = n >> shift;
   if (p >= pieceCount) {
@@ -172,14 +195,6 @@ T& multitable<T>::operator[](int n) {
     pieces[p] = newPiece();
     if (!pieces[p]) throw "Cannot allocate a piece of a table";
   }
-  return pieces[p][n & mask];
-}
-
-template <class T>
-const T& multitable<T>::elementAt(int n) const {
-  if (n < 0) throw "Negative index of an element in a table used.";
-  const int p = n >> shift;
-  if (p >= pieceCount || !pieces[p]) throw "Non-existent table entry requested.";
   return pieces[p][n & mask];
 }
 

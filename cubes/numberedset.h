@@ -3,13 +3,19 @@
 // addressing with double hashing once it has reached 30 elements (until
 // removals bring it down to 14). Removing an element gives its number to
 // the last element, so numbers stay dense.
-// The element type provides ==, hashKey(e, s) and hashStep(e, s) (found by
-// argument-dependent lookup; s is the prime table size, the step in 1..s-1).
+// The element type provides == and either hashCode(e), a 64-bit code equal
+// for equal elements, from which the set derives the first slot and the
+// step (cubes and cells, codehash.h), or hashKey(e, s) and hashStep(e, s)
+// themselves (s the prime table size, the step in 1..s-1); both are found
+// by argument-dependent lookup.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 
+#include "cubes/codehash.h"
 #include "cubes/hashcounters.h"
+#include "cubes/hashmix.h"
 #include "cubes/multitable.h"
 #include "cubes/primes.h"
 
@@ -65,7 +71,32 @@ class numberedSet {
   multitable<int> table_;  // -1 empty, -2 deleted, else an element number
 
   int linearSearch(const T& e) const;
+  static std::uint32_t firstSlot(const T& e, std::uint32_t size);
+  static std::uint32_t step(const T& e, std::uint32_t size);
 };
+
+template <class T>
+concept hashedByCode = requires(const T& e) {
+  { hashCode(e) } -> std::same_as<std::uint64_t>;
+};
+
+template <class T>
+std::uint32_t numberedSet<T>::firstSlot(const T& e, std::uint32_t size) {
+  if constexpr (hashedByCode<T>) {
+    return firstSlotOf(hashCode(e), size);
+  } else {
+    return hashKey(e, size);
+  }
+}
+
+template <class T>
+std::uint32_t numberedSet<T>::step(const T& e, std::uint32_t size) {
+  if constexpr (hashedByCode<T>) {
+    return stepOf(hashCode(e), size);
+  } else {
+    return hashStep(e, size);
+  }
+}
 
 template <class T>
 numberedSet<T>::numberedSet(int initialSize, int withoutStatistics)
@@ -121,17 +152,17 @@ template <class T>
 int numberedSet<T>::probe(const T& e, int* firstDeleted) const {
   if (!hashing_) throw "Hashing is turned off.";
   const std::uint32_t size = static_cast<std::uint32_t>(static_cast<int>(tableSize_));
-  std::uint32_t slot = hashKey(e, size);
+  std::uint32_t slot = firstSlot(e, size);
   if (firstDeleted) *firstDeleted = -1;
   if (stats_) ++stats_->hits;
-  std::uint32_t step = 0;
+  std::uint32_t stride = 0;
   for (;;) {
     const int v = table_.elementAt(static_cast<int>(slot));
     if (v == -1) return static_cast<int>(slot);
     if (v >= 0 && elements_.elementAt(v) == e) return static_cast<int>(slot);
     if (firstDeleted && *firstDeleted < 0 && v == -2) *firstDeleted = static_cast<int>(slot);
-    if (!step) step = hashStep(e, size);
-    slot += step;
+    if (!stride) stride = step(e, size);
+    slot += stride;
     if (slot >= size) slot -= size;
     if (stats_) ++stats_->attempts;
   }

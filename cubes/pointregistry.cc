@@ -1,9 +1,9 @@
 #include "cubes/pointregistry.h"
 
-#include <cstdlib>
 #include <new>
 
 #include "cubes/channels.h"
+#include "cubes/hashmix.h"
 #include "cubes/primes.h"
 
 namespace tessel::homology {
@@ -18,7 +18,18 @@ pointRegistry::pointRegistry(int d) : statistics(new hashCounters), dimension(d)
 
 namespace {
 
-std::uint32_t magnitude(std::int16_t v) { return static_cast<std::uint32_t>(std::abs(int{v})); }
+// Every coordinate with its sign in one 64-bit code: the 16 bits of the
+// first coordinate as they are, each further one times its own odd
+// constant. Points next to each other along the first coordinate (as the
+// cubes of an image box are numbered) get consecutive codes.
+std::uint64_t pointCode(const std::int16_t* x, int d) {
+  std::uint64_t h = 0, factor = 1;
+  for (int i = 0; i < d; ++i) {
+    h += static_cast<std::uint16_t>(x[i]) * factor;
+    factor *= 0x9e3779b97f4a7c15ULL;
+  }
+  return h;
+}
 
 bool samePoint(const std::int16_t* a, const std::int16_t* b, int d) {
   for (int i = 0; i < d; ++i)
@@ -26,8 +37,15 @@ bool samePoint(const std::int16_t* a, const std::int16_t* b, int d) {
   return true;
 }
 
+// Point n >= 0 in its page; a page size that is a power of two (as it
+// always is) takes a shift and a mask instead of a division, which would
+// lie on the path of every probe.
 const std::int16_t* storedPoint(const pointRegistry& reg, int n) {
-  return reg.pages[n / reg.pageSize] + (n % reg.pageSize) * reg.dimension;
+  const int size = reg.pageSize;
+  if ((size & (size - 1)) == 0) [[likely]] {
+    return reg.pages[n >> __builtin_ctz(static_cast<unsigned>(size))] + (n & (size - 1)) * reg.dimension;
+  }
+  return reg.pages[n / size] + (n % size) * reg.dimension;
 }
 
 std::int16_t* newPoint(int d) {
@@ -103,13 +121,16 @@ void rebuildHashTable(pointRegistry& reg, int newSize) {
   if (!reg.quiet) msgOut << "points.)\n";
 }
 
+// The table stays at most half full and grows to four times the points:
+// most searches are for points not yet numbered, and those cost about
+// 1 / (1 - load) probes.
 void growIfNeeded(pointRegistry& reg) {
   const int n = reg.pointCount;
-  if (n + n / 5 < reg.tableSize - reg.deleted) return;
+  if (2 * n < reg.tableSize - reg.deleted) return;
   int newSize = 0;
   if (n == 0 && reg.firstTableSize != 0 && reg.tableSize == 0)
     newSize = nextPrime(reg.firstTableSize);
-  if (n + n / 5 >= newSize) newSize = nextPrime(2 * n + 131);
+  if (2 * n >= newSize) newSize = nextPrime(4 * n + 131);
   rebuildHashTable(reg, newSize);
 }
 
@@ -155,15 +176,11 @@ std::int16_t* placeOfNewPoint(pointRegistry& reg, int n) {
 }  // namespace
 
 int pointHashKey(const std::int16_t* x, int d, std::uint32_t size) {
-  std::uint32_t sum = 13;
-  for (int i = 0; i < d; ++i) sum += magnitude(x[i]) << ((13 * i) % 29);
-  return static_cast<int>(sum % size);
+  return static_cast<int>(firstSlotOf(pointCode(x, d), size));
 }
 
 int pointHashStep(const std::int16_t* x, int d, std::uint32_t size) {
-  std::uint32_t sum = 1313;
-  for (int i = 0; i < d; ++i) sum += magnitude(x[i]) << ((6 * i + 3) % 13);
-  return static_cast<int>(sum % (size - 1) + 1);
+  return static_cast<int>(stepOf(pointCode(x, d), size));
 }
 
 int findSlot(pointRegistry* reg, const std::int16_t* x, int* firstDeleted, int alreadyWrapped) {
@@ -175,16 +192,18 @@ int findSlot(pointRegistry* reg, const std::int16_t* x, int* firstDeleted, int a
   if (!x) return -1;
   const int d = reg->dimension;
   const std::uint32_t size = static_cast<std::uint32_t>(reg->tableSize);
-  int slot = pointHashKey(x, d, size);
+  const std::uint64_t code = pointCode(x, d);
+  std::uint32_t slot = firstSlotOf(code, size);
   ++reg->statistics->hits;
-  int step = 0;
+  std::uint32_t step = 0;
   for (;;) {
     const int v = reg->hashTable[slot];
-    if (v == -1) return slot;
-    if (v >= 0 && samePoint(storedPoint(*reg, v), x, d)) return slot;
-    if (firstDeleted && *firstDeleted < 0 && v == -2) *firstDeleted = slot;
-    if (!step) step = pointHashStep(x, d, size);
-    slot = static_cast<int>((static_cast<std::uint32_t>(slot) + step) % size);
+    if (v == -1) return static_cast<int>(slot);
+    if (v >= 0 && samePoint(storedPoint(*reg, v), x, d)) return static_cast<int>(slot);
+    if (firstDeleted && *firstDeleted < 0 && v == -2) *firstDeleted = static_cast<int>(slot);
+    if (!step) step = stepOf(code, size);
+    slot += step;  // both below 2^31: no overflow
+    if (slot >= size) slot -= size;
     ++reg->statistics->attempts;
   }
 }

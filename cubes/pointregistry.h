@@ -64,6 +64,9 @@ int wrapPeriod(int d, int i);
 // The preset default dimension, else the lowest one holding a point, else 0.
 int defaultDimension();
 
+// The first slot (0 to size - 1) and the step (1 to size - 1, size a prime)
+// of point x in a table of the given size, from all bits of all its
+// coordinates, signs included.
 int pointHashKey(const std::int16_t* x, int d, std::uint32_t size);
 int pointHashStep(const std::int16_t* x, int d, std::uint32_t size);
 

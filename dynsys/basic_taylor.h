@@ -128,7 +128,9 @@ class BasicTaylor {
 
   // M[0] := M0 and, from J[0..n], M[i+1] = (J[0] M[i] + ... + J[i] M[0]) / (i+1)
   // for i = 0..n: the coefficients of D' = Df(x(t)) D. Only the leading d
-  // by d block is written.
+  // by d block is written. Most entries of the J[k] (and of M[0], a unit
+  // matrix as a rule) are exactly zero, and so is every interval product
+  // with such a factor: those terms are skipped.
   void computeMatrixCoeff(int n, const MatrixType& M0) const {
     if (n < 0) {
       std::ostringstream text;
@@ -141,13 +143,21 @@ class BasicTaylor {
     const int d = m_dimension;
     for (int i = 0; i <= n; ++i) {
       for (int r = 0; r < d; ++r) {
-        for (int s = 0; s < d; ++s) {
-          ScalarType sum = ScalarType(0.0);
-          for (int j = 0; j < d; ++j) {
-            for (int k = 0; k <= i; ++k) sum = sum + J[k][r][j] * M[i - k][j][s];
+        // The sums of row r for every column at once, each over j, then k,
+        // in that order: a zero J entry is tested once for the whole row.
+        ScalarType sum[MatrixType::csCols];
+        for (int s = 0; s < d; ++s) sum[s] = ScalarType(0.0);
+        for (int j = 0; j < d; ++j) {
+          for (int k = 0; k <= i; ++k) {
+            const ScalarType& a = J[k][r][j];
+            if (addsNothing(a)) continue;
+            const ScalarType* b = M[i - k][j];
+            for (int s = 0; s < d; ++s) {
+              if (!addsNothing(b[s])) sum[s] = sum[s] + a * b[s];
+            }
           }
-          M[i + 1][r][s] = sum / (i + 1);
         }
+        for (int s = 0; s < d; ++s) M[i + 1][r][s] = sum[s] / (i + 1);
       }
     }
   }
@@ -183,6 +193,17 @@ class BasicTaylor {
     MatrixType D = M[m_order];
     for (int i = m_order - 1; i >= 0; --i) D = D * m_step + M[i];
     return D;
+  }
+
+  // A factor whose products add nothing to a sum: an interval that is
+  // exactly [0, 0] (whose product with anything is [0, 0]). No double
+  // qualifies, since 0 * inf is NaN.
+  static bool addsNothing(const ScalarType& x) {
+    if constexpr (linalg_detail::isInterval<ScalarType>) {
+      return x.left() == 0.0 && x.right() == 0.0;
+    } else {
+      return false;
+    }
   }
 
   static int checkedOrder(int order) {

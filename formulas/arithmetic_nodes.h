@@ -41,7 +41,11 @@ class DifNode : public OperationNode<T> {
   }
 };
 
-// Cauchy product: c_k = sum_{i=0..k} u_i v_(k-i)
+// Cauchy product: c_k = sum_{i=0..k} u_i v_(k-i). Over intervals a term
+// with a factor that is exactly [0, 0] is the product [0, 0], whatever the
+// other factor, and is skipped (the higher coefficients of constants and
+// of most derivatives are such zeros); over doubles 0 * inf must still
+// give NaN.
 template <typename T>
 class MulNode : public OperationNode<T> {
  public:
@@ -54,7 +58,12 @@ class MulNode : public OperationNode<T> {
       const T* u = this->m_left->m_coefficients;
       const T* v = this->m_right->m_coefficients;
       T sum = scalar::fromInt<T>(0);
-      for (int i = 0; i <= k; ++i) sum = sum + u[i] * v[k - i];
+      for (int i = 0; i <= k; ++i) {
+        if constexpr (!scalar::isDouble<T>) {
+          if (scalar::isZero(u[i]) || scalar::isZero(v[k - i])) continue;
+        }
+        sum = sum + u[i] * v[k - i];
+      }
       return sum;
     });
   }

@@ -1,12 +1,13 @@
 // The flow maps in R^3: the image of one cube (71 forward or 35 reversed
 // Taylor steps of a doubleton set), and a whole -V3 run of the driver on
-// 256 cubes around the origin (every image afresh; messages off).
+// 256 cubes around the origin (in a fresh process; messages off).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
 
 #include "app/driver.h"
+#include "bench/app/fresh_process.h"
 #include "bench/app/run_files.h"
 #include "cubes/channels.h"
 #include "dynsys/vanderpol.h"
@@ -35,14 +36,17 @@ std::string squareAtZero() {
   return text;
 }
 
+// Each run in a fresh process, as the program runs (bench/app/fresh_process.h).
 void BM_Vanderpol3DRun(benchmark::State& state) {
   const int algorithm = static_cast<int>(state.range(0));
   const benchrun::RunFiles files(squareAtZero());
   tessel::homology::msgOut.show = tessel::homology::conOut.show = false;
-  for (auto _ : state) runIndexPair(files.s.c_str(), files.q1.c_str(), files.q2.c_str(), files.f.c_str(), 2, algorithm);
+  benchrun::timeRunsInFreshProcesses(
+      state, [&] { runIndexPair(files.s.c_str(), files.q1.c_str(), files.q2.c_str(), files.f.c_str(), 2, algorithm); },
+      files.f);
   state.counters["S cubes"] = 256;
   state.SetLabel(algorithm ? "isolation (-M)" : "growth (-P)");
 }
-BENCHMARK(BM_Vanderpol3DRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Vanderpol3DRun)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The cost of +, *, /, exp, log and sin on intervals with directed
+// The cost of +, -, *, /, exp, log and sin on intervals with directed
 // rounding, beside the same work on plain doubles and on Boost.Interval.
 #include <benchmark/benchmark.h>
 
@@ -36,13 +36,14 @@ std::vector<T> intervals(const std::vector<double>& v) {
   return r;
 }
 
-enum Op { add, mul, quot, expOp, logOp, sinOp };
+enum Op { add, sub, mul, quot, expOp, logOp, sinOp };
 
 template <typename T>
 T apply(Op op, const T& a, const T& b) {
   using std::exp, std::log, std::sin;
   switch (op) {
     case add: return a + b;
+    case sub: return a - b;
     case mul: return a * b;
     case quot: return a / b;
     case expOp: return exp(a);

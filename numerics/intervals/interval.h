@@ -5,10 +5,11 @@
 //
 // The class template is rigo::intervals::Interval<BoundType, Rounding>; the
 // system uses it only as Interval<double> (policy DoubleRounding), which
-// rigo::Interval names. An operation switches the direction immediately
-// before it computes each end and never restores round-to-nearest: after the
-// arithmetic below, which computes the right end last, upward rounding stays
-// in force on the thread.
+// rigo::Interval names. The arithmetic below keeps upward rounding in force
+// (setting it only when another direction was left, by the elementary
+// functions or a caller) and takes every left end by negation, which rounds
+// it downward without a switch; it never restores round-to-nearest, so
+// upward rounding stays in force on the thread after it.
 #pragma once
 
 #include <algorithm>
@@ -56,9 +57,8 @@ class Interval {
 
   // [x, x]; upward rounding is left in force, as after any operation.
   Interval& operator=(const BoundType& x) {
-    Rounding::setDownward();
+    Rounding::keepUpward();
     m_left = x;
-    Rounding::setUpward();
     m_right = x;
     return *this;
   }
@@ -89,7 +89,7 @@ class Interval {
   void split(Interval& remainder) { split(*this, remainder); }
   // Either output may be the object itself.
   void split(Interval& mid, Interval& remainder) const {
-    Rounding::setUpward();
+    Rounding::keepUpward();
     const BoundType c = halvedSum();  // rounded upward
     const Interval rest(-rounding::sub(c, m_left), rounding::sub(m_right, c));
     mid = Interval(c);
@@ -110,17 +110,15 @@ class Interval {
   }
 
   friend Interval operator+(const Interval& a, const Interval& b) {
-    Rounding::setDownward();
-    const BoundType l = rounding::add(a.m_left, b.m_left);
-    Rounding::setUpward();
+    Rounding::keepUpward();
+    const BoundType l = rounding::addDownward(a.m_left, b.m_left);
     const BoundType r = rounding::add(a.m_right, b.m_right);
     return Interval(l, r);
   }
 
   friend Interval operator-(const Interval& a, const Interval& b) {
-    Rounding::setDownward();
-    const BoundType l = rounding::sub(a.m_left, b.m_right);
-    Rounding::setUpward();
+    Rounding::keepUpward();
+    const BoundType l = rounding::subDownward(a.m_left, b.m_right);
     const BoundType r = rounding::sub(a.m_right, b.m_left);
     return Interval(l, r);
   }
@@ -201,9 +199,8 @@ class Interval {
 
   // One end product in each direction: [down(p * q), up(s * t)].
   static Interval ends(BoundType p, BoundType q, BoundType s, BoundType t) {
-    Rounding::setDownward();
-    const BoundType l = rounding::mul(p, q);
-    Rounding::setUpward();
+    Rounding::keepUpward();
+    const BoundType l = rounding::mulDownward(p, q);
     const BoundType r = rounding::mul(s, t);
     return Interval(l, r);
   }
@@ -224,9 +221,8 @@ class Interval {
     if (bl >= 0) return ends(al, br, ar, br);
     if (br <= 0) return ends(ar, bl, al, bl);
     // Both straddle zero: two candidates for each end.
-    Rounding::setDownward();
-    const BoundType l = std::min(rounding::mul(al, br), rounding::mul(ar, bl));
-    Rounding::setUpward();
+    Rounding::keepUpward();
+    const BoundType l = std::min(rounding::mulDownward(al, br), rounding::mulDownward(ar, bl));
     const BoundType r = std::max(rounding::mul(al, bl), rounding::mul(ar, br));
     return Interval(l, r);
   }
@@ -252,9 +248,8 @@ class Interval {
         pl = ar, ql = br, pr = al, qr = br;
       }
     }
-    Rounding::setDownward();
-    const BoundType l = rounding::div(pl, ql);
-    Rounding::setUpward();
+    Rounding::keepUpward();
+    const BoundType l = rounding::divDownward(pl, ql);
     const BoundType r = rounding::div(pr, qr);
     return Interval(l, r);
   }
@@ -271,9 +266,8 @@ inline Interval<T, R> divide(const Interval<T, R>& a, const std::type_identity_t
   }
   const T& p = d > 0 ? a.left() : a.right();
   const T& q = d > 0 ? a.right() : a.left();
-  R::setDownward();
-  const T l = rounding::div(p, d);
-  R::setUpward();
+  R::keepUpward();
+  const T l = rounding::divDownward(p, d);
   const T r = rounding::div(q, d);
   return Interval<T, R>(l, r);
 }

@@ -1,6 +1,8 @@
 #include "numerics/intervals/interval_exp.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -157,6 +159,39 @@ double logLower(double y) {
   return add(s, mul(k, k > 0 ? ln15.left() : ln15.right()));
 }
 
+// powerBySquaring rounded downward while upward rounding is in force:
+// every product by negation.
+double powerBySquaringDownward(double x, unsigned n) {
+  double r = 1.0;
+  while (n > 0) {
+    while (n % 2 == 0) {
+      x = rounding::mulDownward(x, x);
+      n /= 2;
+    }
+    r = rounding::mulDownward(r, x);
+    n -= 1;
+  }
+  return r;
+}
+
+// The square root of a >= 0 rounded downward while upward rounding is in
+// force. The upward root s has s * s >= a, so s * s rounded up equals a
+// only when s * s is exactly a and s is the root itself; otherwise the root
+// lies strictly below s, and the double just below s is its downward
+// rounding. A NaN is taken as the switched root gives it.
+double squareRootDownward(double a) {
+  const double s = rounding::squareRoot(a);
+  if (s != s) [[unlikely]] {
+    Rounding::setDownward();
+    const double d = rounding::squareRoot(a);
+    Rounding::setUpward();
+    return d;
+  }
+  if (rounding::mul(s, s) == a) return s;
+  // s > 0 here: a root of 0 or of infinity is exact.
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(s) - 1);
+}
+
 }  // namespace
 
 double powerBySquaring(double x, unsigned n) {
@@ -218,9 +253,8 @@ DInterval sqrt(const DInterval& x) {
   if (x.left() < 0) {
     throw IntervalError<double>(" pow(A, B): Interval A must be nonnegative. \n", x.left(), x.right());
   }
-  Rounding::setDownward();
-  const double l = rounding::squareRoot(x.left());
-  Rounding::setUpward();
+  Rounding::keepUpward();
+  const double l = squareRootDownward(x.left());
   const double r = rounding::squareRoot(x.right());
   return DInterval(l, r);
 }
@@ -236,22 +270,21 @@ DInterval pow(const DInterval& x, int n) {
   if (n == 0) return DInterval(1.0);  // x^0 = 1, also for x containing 0
   // |n| as unsigned: -INT_MIN does not fit an int.
   const unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-  // Even powers are those of |x|; odd powers are monotone.
+  // Even powers are those of |x|; odd powers are monotone. Upper bounds of
+  // powers of positive numbers are rounded up, lower bounds down; a
+  // negative end is the negated power of its magnitude.
   const DInterval y = m % 2 == 0 ? abs(x) : x;
+  Rounding::keepUpward();
   double r = y.right();
   if (r > 0) {
-    Rounding::setUpward();
     r = powerBySquaring(r, m);
   } else if (r < 0) {
-    Rounding::setDownward();
-    r = -powerBySquaring(-r, m);
+    r = -powerBySquaringDownward(-r, m);
   }
   double l = y.left();
   if (l > 0) {
-    Rounding::setDownward();
-    l = powerBySquaring(l, m);
+    l = powerBySquaringDownward(l, m);
   } else if (l < 0) {
-    Rounding::setUpward();
     l = -powerBySquaring(-l, m);
   }
   if (n < 0) return DInterval(1.0) / DInterval(l, r);

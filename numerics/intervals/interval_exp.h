@@ -2,6 +2,8 @@
 // moving point. Each left end comes from lower bounds computed rounding
 // downward, each right end from upper bounds computed rounding upward;
 // exp and log compute their left end last and leave downward rounding in
+// force. sqrt and the integer powers round their lower bounds downward
+// without a switch, as the arithmetic does, and leave upward rounding in
 // force.
 #pragma once
 

@@ -12,6 +12,9 @@ namespace detail {
 constexpr std::uint32_t roundingBits = 0x6000u;  // MXCSR RC field
 constexpr std::uint32_t towardMinus = 0x2000u;
 constexpr std::uint32_t towardPlus = 0x4000u;
+// MXCSR's control bits at start-up: every exception masked, no flushing of
+// subnormals to zero, rounding to nearest.
+constexpr std::uint32_t startupControl = 0x1f80u;
 
 inline void setMxcsrRounding(std::uint32_t bits) {
   std::uint32_t csr = _mm_getcsr();
@@ -68,12 +71,24 @@ inline double squareRoot(double a) {
   return r;
 }
 
-// Policy of the interval class: sets the SSE rounding field only; never
+// Policy of the interval class: sets the SSE rounding field only (the x87
+// unit is left to NearestGuard, for glibc's decimal conversions); never
 // restores round-to-nearest.
 struct DoubleRounding {
   static void setDownward() { detail::setMxcsrRounding(detail::towardMinus); }
   static void setUpward() { detail::setMxcsrRounding(detail::towardPlus); }
   static void setNearest() { detail::setMxcsrRounding(0u); }
+  // Upward rounding in force, whatever direction was left before. The
+  // control word is written whole, without reading it first: writing the
+  // value already in force costs next to nothing, while reading the
+  // register or changing its control bits costs tens of cycles. It holds the
+  // start-up control bits (every exception masked, subnormals kept), which
+  // nothing in the system changes; the exception flags, which nothing
+  // reads, are cleared.
+  static void keepUpward() {
+    _mm_setcsr(detail::startupControl | detail::towardPlus);
+    asm volatile("" ::: "memory");
+  }
   // The SSE rounding field as one of FE_TONEAREST, FE_DOWNWARD, FE_UPWARD,
   // FE_TOWARDZERO (fegetround on x86-64 reads the x87 unit instead).
   static int current() {
@@ -85,6 +100,45 @@ struct DoubleRounding {
     }
   }
 };
+
+namespace detail {
+// The operation rounded downward by switching there and back: for the NaN
+// results of the negated forms below, whose sign bit negation would flip.
+[[gnu::cold, gnu::noinline]] inline double switchedDownward(double (*op)(double, double), double a,
+                                                           double b) {
+  DoubleRounding::setDownward();
+  const double r = op(a, b);
+  DoubleRounding::setUpward();
+  return r;
+}
+}  // namespace detail
+
+// One operation rounded downward while upward rounding is in force, without
+// a switch: rounding down is negated rounding up of the negated exact
+// result, and (-a) - b, (-a) + b, (-a) * b, (-a) / b are the exact
+// negations of a + b, a - b, a * b, a / b. The identity holds bit for bit for every number, zeros
+// with their signs, infinities and overflow included; only the sign of a
+// NaN would differ, so a NaN is computed again under downward rounding.
+inline double addDownward(double a, double b) {
+  const double r = -sub(-a, b);
+  if (r != r) [[unlikely]] return detail::switchedDownward(add, a, b);
+  return r;
+}
+inline double subDownward(double a, double b) {
+  const double r = -add(-a, b);
+  if (r != r) [[unlikely]] return detail::switchedDownward(sub, a, b);
+  return r;
+}
+inline double mulDownward(double a, double b) {
+  const double r = -mul(-a, b);
+  if (r != r) [[unlikely]] return detail::switchedDownward(mul, a, b);
+  return r;
+}
+inline double divDownward(double a, double b) {
+  const double r = -div(-a, b);
+  if (r != r) [[unlikely]] return detail::switchedDownward(div, a, b);
+  return r;
+}
 
 // Round-to-nearest for the lifetime of the guard, in both the SSE unit
 // (arithmetic) and the x87 unit (which glibc consults when it converts

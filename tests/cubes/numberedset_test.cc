@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <sstream>
@@ -313,6 +314,47 @@ TEST(NumberedSet, HashFunctionsOfCubesAndCells) {
     x.second = c.b;
     EXPECT_EQ(hashKey(x, 227), c.key) << std::hex << c.a;
     EXPECT_EQ(hashStep(x, 227), c.step) << std::hex << c.a;
+  }
+}
+
+TEST(NumberedSet, SearchesStayShortForRegularCodes) {
+  // Corner numbers come in runs, strides and blocks; whatever their
+  // pattern, the elements keep the numbers of their inclusion and a search,
+  // for an element or for an absent one (the same corner number in another
+  // dimension), walks no long chain.
+  struct Pattern {
+    const char* name;
+    std::uint32_t (*code)(std::uint32_t);
+  };
+  const Pattern patterns[] = {
+      {"run", [](std::uint32_t i) { return i; }},
+      {"stride 2", [](std::uint32_t i) { return 2 * i; }},
+      {"stride 3", [](std::uint32_t i) { return 3 * i; }},
+      {"stride 64", [](std::uint32_t i) { return 64 * i; }},
+      {"stride 641", [](std::uint32_t i) { return 641 * i; }},
+      {"stride 1024", [](std::uint32_t i) { return 1024 * i; }},
+      {"two runs", [](std::uint32_t i) { return i % 2 ? i / 2 : 5000000 + i / 2; }},
+      {"rows of 11", [](std::uint32_t i) { return i / 11 * 1000 + i % 11; }},
+      {"bits 16 and up", [](std::uint32_t i) { return (i & 0xff) | ((i >> 8) << 16); }},
+      {"scattered", [](std::uint32_t i) { return static_cast<std::uint32_t>(i * 2654435761u) & 0x3ffffff; }},
+  };
+  capturedChannel statisticsLines(msgOut);  // written by the sets as they go
+  for (const Pattern& p : patterns) {
+    numberedSet<cube> s(0, 0);
+    const std::uint32_t n = 40000;
+    for (std::uint32_t i = 0; i < n; ++i) ASSERT_EQ(s.include(makeCube(p.code(i))), static_cast<int>(i)) << p.name;
+    const hashCounters start = *s.statistics();
+    std::uint32_t longest = 0;
+    for (std::uint32_t i = 0; i < 2 * n; ++i) {
+      const std::uint32_t before = s.statistics()->attempts;
+      cube q = makeCube(p.code(i % n));
+      if (i >= n) q.code += 1u << 26;
+      ASSERT_EQ(s.numberOf(q), i < n ? static_cast<int>(i) : -1) << p.name;
+      longest = std::max(longest, s.statistics()->attempts - before);
+    }
+    const double extra = double(s.statistics()->attempts - start.attempts) / (s.statistics()->hits - start.hits);
+    EXPECT_LT(extra, 1.25) << p.name;  // uniform hashing: 0.4 to 1 at these loads
+    EXPECT_LT(longest, 40u) << p.name;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,25 +30,49 @@ std::vector<std::int16_t> pointNo(int k, int d) {
   return x;
 }
 
+// The smallest prime >= n, by trial division.
+int primeFrom(int n) {
+  for (;; ++n) {
+    bool prime = n > 1;
+    for (int f = 2; prime && f * f <= n; ++f) prime = n % f != 0;
+    if (prime) return n;
+  }
+}
+
 TEST(PointRegistry, HashTableGrowsAtItsThresholds) {
+  // The first table has 1231 slots; a call that finds 2n >= the free slots
+  // grows the table to the smallest prime >= 4n + 131 before it searches,
+  // also for a point that is already numbered.
   const int d = 7;
   pointRegistry& reg = registryOf(d);
   EXPECT_EQ(reg.tableSize, 0);
   EXPECT_EQ(registerPoint(pointNo(0, d).data(), d), 0);
   EXPECT_EQ(reg.tableSize, 1231);
-  for (int k = 1; k < 1026; ++k) ASSERT_EQ(registerPoint(pointNo(k, d).data(), d), k);
-  EXPECT_EQ(reg.tableSize, 1231);  // the call at 1025 points: 1025 + 205 < 1231
-  // At 1026 points the table grows before the search, also for a point
-  // that is already numbered.
-  EXPECT_EQ(registerPoint(pointNo(17, d).data(), d), 17);
-  EXPECT_EQ(reg.tableSize, 2203);  // prime >= 2 * 1026 + 131
-  EXPECT_EQ(reg.statistics->rehashes, 2u);
-  for (int k = 1026; k < 1836; ++k) registerPoint(pointNo(k, d).data(), d);
-  EXPECT_EQ(reg.tableSize, 2203);
-  registerPoint(pointNo(0, d).data(), d);  // 1836 + 367 >= 2203
-  EXPECT_EQ(reg.tableSize, 3803);
-  EXPECT_EQ(reg.pointCount, 1836);
-  for (int k = 0; k < 1836; ++k) {
+  std::vector<int> grewAt, sizes;
+  int size = reg.tableSize;
+  for (int k = 1; k < 3000; ++k) {
+    const int n = reg.pointCount;
+    ASSERT_EQ(registerPoint(pointNo(k % 7 == 3 ? k / 2 : k, d).data(), d), k % 7 == 3 ? k / 2 : n);
+    if (reg.tableSize != size) {
+      grewAt.push_back(n);
+      sizes.push_back(reg.tableSize);
+      size = reg.tableSize;
+    }
+    if (k % 7 == 3) registerPoint(pointNo(n, d).data(), d);  // keeps the numbers dense
+  }
+  ASSERT_GE(grewAt.size(), 2u);
+  int expectedSize = 1231;
+  for (std::size_t i = 0; i < grewAt.size(); ++i) {
+    const int n = grewAt[i];
+    EXPECT_GE(2 * n, expectedSize) << i;      // not before the threshold
+    EXPECT_LT(2 * (n - 1), expectedSize) << i;  // nor after it
+    expectedSize = primeFrom(4 * n + 131);
+    EXPECT_EQ(sizes[i], expectedSize) << i;
+  }
+  EXPECT_EQ(grewAt[0], 616);  // 2 * 616 >= 1231 > 2 * 615
+  EXPECT_EQ(sizes[0], 2609);  // prime >= 2595
+  EXPECT_EQ(reg.statistics->rehashes, 1u + grewAt.size());
+  for (int k = 0; k < reg.pointCount; ++k) {
     ASSERT_EQ(findPoint(pointNo(k, d).data(), d), k);
     const std::int16_t* c = coordsOf(k, d);
     ASSERT_NE(c, nullptr);
@@ -131,27 +157,60 @@ TEST(PointRegistry, ForgottenCoordinates) {
   EXPECT_EQ(retrieving, "Trying to retrieve forgotten coordinates.");
 }
 
-TEST(PointRegistry, HashKeysOfPoints) {
-  // Values worked out by hand from the key formulas.
-  const std::int16_t a[] = {3, -4}, b[] = {-32768, 32767, 5};
-  std::int16_t ones[25], lows[25];
-  for (int i = 0; i < 25; ++i) {
-    ones[i] = 1;
-    lows[i] = -32768;
+TEST(PointRegistry, HashKeysUseEveryCoordinateBit) {
+  // Keys lie in the table and steps in 1 .. size - 1; changing any one bit
+  // of any coordinate, the sign bit included, moves the key or the step.
+  std::int16_t base[25];
+  for (int i = 0; i < 25; ++i) base[i] = static_cast<std::int16_t>(37 * i - 300);
+  for (int d : {1, 2, 3, 25}) {
+    for (std::uint32_t size : {1231u, 2609u, 1000003u}) {
+      const int key = pointHashKey(base, d, size), step = pointHashStep(base, d, size);
+      ASSERT_TRUE(key >= 0 && key < static_cast<int>(size)) << d;
+      ASSERT_TRUE(step >= 1 && step < static_cast<int>(size)) << d;
+      if (size != 1000003u) continue;
+      for (int i = 0; i < d; ++i) {
+        for (int bit = 0; bit < 16; ++bit) {
+          std::int16_t x[25];
+          std::copy(base, base + 25, x);
+          x[i] = static_cast<std::int16_t>(x[i] ^ (1 << bit));
+          EXPECT_TRUE(pointHashKey(x, d, size) != key || pointHashStep(x, d, size) != step)
+              << "dimension " << d << " coordinate " << i << " bit " << bit;
+        }
+      }
+    }
   }
-  const struct {
-    const std::int16_t* x;
-    int d;
-    std::uint32_t size;
-    int key, step;
-  } cases[] = {{a, 2, 1231, 778, 926},
-               {b, 3, 1231, 674, 992},
-               {ones, 25, 2203, 332, 1258},
-               {lows, 25, 1000003, 85162, 251252}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(pointHashKey(c.x, c.d, c.size), c.key) << c.d;
-    EXPECT_EQ(pointHashStep(c.x, c.d, c.size), c.step) << c.d;
+}
+
+TEST(PointRegistry, SearchesStayShortForBlocksAndMirroredPoints) {
+  // A square block around the origin, where (x, y), (-x, y), (x, -y) and
+  // (-x, -y) all occur, then thin rows far out: a new point gets the next
+  // number, a known one keeps its number, and no search walks a long chain.
+  const int d = 2;
+  pointRegistry& reg = registryOf(d);
+  std::vector<std::array<std::int16_t, 2>> points;
+  for (int y = -150; y < 150; ++y)
+    for (int x = -150; x < 150; ++x) points.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+  for (int y = 1; y <= 40; ++y)
+    for (int x = -20000; x < 20000; x += 97) points.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(800 * y)});
+  std::vector<int> numbers;
+  std::uint32_t longest = 0;
+  const std::uint32_t hits = reg.statistics->hits, attempts = reg.statistics->attempts;
+  for (const auto& p : points) {
+    const int known = findPoint(p.data(), d), count = reg.pointCount;
+    const std::uint32_t before = reg.statistics->attempts, rehashes = reg.statistics->rehashes;
+    numbers.push_back(registerPoint(p.data(), d));
+    // A call that rebuilds the table counts the searches of the rebuild.
+    if (reg.statistics->rehashes == rehashes) longest = std::max(longest, reg.statistics->attempts - before);
+    ASSERT_EQ(numbers.back(), known >= 0 ? known : count);
   }
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const std::uint32_t before = reg.statistics->attempts;
+    ASSERT_EQ(findPoint(points[k].data(), d), numbers[k]);
+    longest = std::max(longest, reg.statistics->attempts - before);
+  }
+  const double searches = reg.statistics->hits - hits;
+  EXPECT_LT((reg.statistics->attempts - attempts) / searches, 1.0);  // extra probes per search
+  EXPECT_LT(longest, 40u);
 }
 
 TEST(PointRegistry, GrowthReportedUnlessQuiet) {
@@ -162,12 +221,12 @@ TEST(PointRegistry, GrowthReportedUnlessQuiet) {
   std::string text;
   {
     capturedChannel messages(msgOut);
-    for (int k = 0; k < 1027; ++k) registerPoint(pointNo(k, d).data(), d);
+    for (int k = 0; k < 617; ++k) registerPoint(pointNo(k, d).data(), d);
     text = messages.text.str();
   }
   EXPECT_EQ(text,
             "(Using a hashing table for 1231 points.)\n"
-            "(Changing the hashing table from 1231 to 2203 at 1026 points) points.)\n");
+            "(Changing the hashing table from 1231 to 2609 at 616 points) points.)\n");
 }
 
 TEST(PointRegistry, WrapPeriodsFoldCoordinates) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -162,6 +163,43 @@ TEST(BasicTaylor, ComputeMatrixCoeffWritesOnlyTheRequestedCoefficients) {
   EXPECT_EQ(M[1][1][0].right(), -2);
   EXPECT_EQ(M[1][2][2].right(), 0);
   for (const Interval& e : M[2]) EXPECT_EQ(e.left(), 7);
+}
+
+TEST(BasicTaylor, ComputeMatrixCoeffSkipsOnlyExactZeros) {
+  // J[0] = A of the rotation, J[1..] = 0: M[i+1] = A M[i] / (i+1). Entries
+  // with one zero end must count; the unbounded entry meets only zeros of A.
+  BasicTaylor t(rotation, 3, Interval(0.5, 0.5));
+  IMatrix d;
+  t.stepValueAndDerivative(point(1, 0, 0), d);
+  IMatrix m0;
+  m0[0][0] = Interval(0, 1);
+  m0[0][1] = Interval(-0.0, 2);
+  m0[1][0] = Interval(-3, 0);
+  m0[1][2] = Interval(0.5, 0.5);
+  m0[2][1] = Interval(-INFINITY, INFINITY);
+  t.computeMatrixCoeff(2, m0);
+  const IMatrix* M = t.matrixCoefficients();
+  // The ends of M[i] as rationals; rows of A m are (m row 1, -m row 0, 0).
+  // Row 2 of m0 (the unbounded entry) never reaches the product.
+  Q33 l = {Q3{0, 0, 0}, Q3{-3, 0, mpq_class(1, 2)}, Q3{0, 0, 0}};
+  Q33 h = {Q3{1, 2, 0}, Q3{0, 0, mpq_class(1, 2)}, Q3{0, 0, 0}};
+  for (int i = 0; i < 3; ++i) {
+    const Q33 nl = {l[1], Q3{-h[0][0], -h[0][1], -h[0][2]}, Q3{0, 0, 0}};
+    const Q33 nh = {h[1], Q3{-l[0][0], -l[0][1], -l[0][2]}, Q3{0, 0, 0}};
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) {
+        l[r][c] = nl[r][c] / (i + 1);
+        h[r][c] = nh[r][c] / (i + 1);
+        const Interval& e = M[i + 1][r][c];
+        ASSERT_TRUE(std::isfinite(e.left()) && std::isfinite(e.right())) << i << " " << r << "," << c;
+        EXPECT_TRUE(contains(e, l[r][c], h[r][c])) << i << " " << r << "," << c;
+        if (i < 2) {  // no division by 3 yet: the ends are exact
+          EXPECT_EQ(mpq_class(e.left()), l[r][c]) << i << " " << r << "," << c;
+          EXPECT_EQ(mpq_class(e.right()), h[r][c]) << i << " " << r << "," << c;
+        }
+      }
+    }
+  }
 }
 
 TEST(BasicTaylor, OrderZero) {

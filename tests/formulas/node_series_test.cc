@@ -3,6 +3,7 @@
 // and again after a change of its number of coefficients.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -255,6 +256,31 @@ TEST(IntervalPower, HugeIntegerExponentEndsAtOnce) {
       EXPECT_TRUE(Q(c.left()) <= exact && exact <= Q(c.right())) << k;
   }
   delete power;
+}
+
+// Products with a zero factor: over intervals [0, 0] times anything is
+// [0, 0], also against an unbounded coefficient; over doubles 0 * inf is
+// NaN and must stay so.
+TEST(MulNodeZeros, ZeroFactorsOverIntervalsAndDoubles) {
+  using rigo::Interval;
+  const double inf = INFINITY;
+  Interval iv[3] = {Interval(2), Interval(-inf, inf), Interval(0, 1)};
+  auto* u = new ConsNode<Interval>(Interval(3), 3);  // coefficients 3, 0, 0
+  auto* v = new VarNode<Interval>(iv, 3, 0);
+  auto* p = new MulNode<Interval>(u, v, 3);
+  EXPECT_EQ(p->coefficient(0).left(), 6);
+  EXPECT_EQ(p->coefficient(1).left(), -inf);  // 3 v_1 + 0 v_0
+  // 3 v_2 + 0 v_1 + 0 v_0: the unbounded v_1 meets only the zero u_1.
+  EXPECT_EQ(p->coefficient(2).left(), 0);
+  EXPECT_EQ(p->coefficient(2).right(), 3);
+  delete p;
+
+  double dv[2] = {inf, 1};
+  auto* du = new ConsNode<double>(2, 2);  // 2, 0
+  auto* dx = new VarNode<double>(dv, 2, 0);
+  auto* dp = new MulNode<double>(du, dx, 2);
+  EXPECT_TRUE(std::isnan(dp->coefficient(1)));  // 2 * 1 + 0 * inf
+  delete dp;
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// The 64-bit codes by which numbered sets hash cubes and cells: all the
+// bits of their code words, the space dimension included. (The narrower
+// hashKey and hashStep beside the two types leave bits out; sets of many
+// cubes collide in them.)
+#pragma once
+
+#include <cstdint>
+
+#include "cubes/cell.h"
+#include "cubes/cube.h"
+
+namespace tessel::homology {
+
+inline std::uint64_t hashCode(const cube& q) { return q.code; }
+
+inline std::uint64_t hashCode(const cubicalCell& c) {
+  return (static_cast<std::uint64_t>(c.first) << 32) | c.second;
+}
+
+}  // namespace tessel::homology
