@@ -275,7 +275,9 @@ TEST_F(Window, BackingStoreFollowsGrowAndShrink) {
   expect_area(p, 400, 0, 450, 320, whiteRGB, "second strip on the right");
   expect_area(p, 0, 300, 400, 320, whiteRGB, "second strip below");
 
-  ASSERT_TRUE(resize_client(200, 150));
+  // Narrower than the recorded size, but wider than the menu bar, which
+  // GTK does not let the window undercut (about 220 pixels).
+  ASSERT_TRUE(resize_client(260, 150));
   p = backing_picture();
   EXPECT_EQ(p.width, width);
   EXPECT_EQ(p.height, height);
