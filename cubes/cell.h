@@ -30,18 +30,6 @@ class cubicalCell {
   std::uint32_t second = 0;
 };
 
-// Double hashing of cells in tables of prime size s; the step is in 1..s-1.
-inline std::uint32_t hashKey(const cubicalCell& c, std::uint32_t s) {
-  const std::uint32_t a = c.first, b = c.second;
-  return (((a & 0x555555u) << 17) + ((a & 0xaa00aau) << 7) + ((b & 0xaa00u) >> 7)) % s;
-}
-
-inline std::uint32_t hashStep(const cubicalCell& c, std::uint32_t s) {
-  const std::uint32_t a = c.first, b = c.second;
-  return ((((b & 0xaaaaaau) << 18) + ((b & 0x555555u) << 10) + ((a >> 8) & 0x555555u)) %
-          (s - 1)) + 1;
-}
-
 // The cell's text in the style of cellOutputStyle: "[(0,0)(1,1)]", or the
 // product form "(0,1)x(5)" when bit 0 is set.
 std::ostream& operator<<(std::ostream& out, const cubicalCell& c);

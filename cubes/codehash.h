@@ -1,7 +1,5 @@
 // The 64-bit codes by which numbered sets hash cubes and cells: all the
-// bits of their code words, the space dimension included. (The narrower
-// hashKey and hashStep beside the two types leave bits out; sets of many
-// cubes collide in them.)
+// bits of their code words, the space dimension included.
 #pragma once
 
 #include <cstdint>

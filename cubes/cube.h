@@ -24,16 +24,4 @@ class cube {
   std::uint32_t code = 0;
 };
 
-// Double hashing of cubes in tables of prime size s; the step is in 1..s-1.
-inline std::uint32_t hashKey(const cube& q, std::uint32_t s) {
-  const std::uint32_t k = q.code;
-  return (((k & 0x555555u) << 17) + ((k & 0xaa00aau) << 7) + ((k & 0xaa00u) >> 7)) % s;
-}
-
-inline std::uint32_t hashStep(const cube& q, std::uint32_t s) {
-  const std::uint32_t k = q.code;
-  return ((((k & 0xaaaaaau) << 18) + ((k >> 8) & 0x555555u) + ((k & 0x555555u) << 10)) %
-          (s - 1)) + 1;
-}
-
 }  // namespace tessel::homology

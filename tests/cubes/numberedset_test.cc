@@ -292,31 +292,6 @@ TEST(NumberedSet, RebuildsAfterManyRemovalsAndOnRequest) {
   }
 }
 
-TEST(NumberedSet, HashFunctionsOfCubesAndCells) {
-  // Values worked out by hand from the key formulas.
-  const struct {
-    std::uint32_t code, size, key, step;
-  } cubes[] = {{0x08000001, 227, 93, 121},          {0x0bffffff, 227, 117, 208},
-               {0x0c12ab34, 227, 13, 36},           {0x08000001, 1000003, 131072, 1025},
-               {0x0bffffff, 1000003, 340433, 870986}, {0x0c12ab34, 1000003, 957368, 243784}};
-  for (const auto& c : cubes) {
-    cube q;
-    q.code = c.code;
-    EXPECT_EQ(hashKey(q, c.size), c.key) << std::hex << c.code;
-    EXPECT_EQ(hashStep(q, c.size), c.step) << std::hex << c.code;
-  }
-  const struct {
-    std::uint32_t a, b, key, step;
-  } cells[] = {{0x0c000005, 0x04000009, 11, 203}, {0x0bffffff, 0x0c123456, 68, 168}};
-  for (const auto& c : cells) {
-    cubicalCell x;
-    x.first = c.a;
-    x.second = c.b;
-    EXPECT_EQ(hashKey(x, 227), c.key) << std::hex << c.a;
-    EXPECT_EQ(hashStep(x, 227), c.step) << std::hex << c.a;
-  }
-}
-
 TEST(NumberedSet, SearchesStayShortForRegularCodes) {
   // Corner numbers come in runs, strides and blocks; whatever their
   // pattern, the elements keep the numbers of their inclusion and a search,
