@@ -1,0 +1,99 @@
+// The computing nodes of an expression tree of sums, differences and
+// products in an order that puts every node after its operands, each shared
+// node once. One pass over them computes index k of every node by the same
+// recurrences on the same operands as the tree's own descent from the root,
+// so it stores the same values and leaves the same memo state, without the
+// descent's virtual call and memo frame per node. None of these kinds can
+// fail, so a pass never stops half-way. Trees with any other kind, and
+// leaves alone, have no schedule and keep the descent.
+#pragma once
+
+#include <typeinfo>
+#include <unordered_set>
+#include <vector>
+
+#include "formulas/arithmetic_nodes.h"
+#include "formulas/constant_node.h"
+#include "formulas/node.h"
+#include "formulas/variable_node.h"
+
+namespace rigo::map {
+
+template <typename T>
+class NodeSchedule {
+ public:
+  // The schedule of the tree at root (which may be null): empty unless the
+  // root computes and every node is a sum, difference, product, constant or
+  // variable with its operands set.
+  void build(Node<T>* root) {
+    m_steps.clear();
+    std::unordered_set<const Node<T>*> seen;
+    if (root && !collect(root, seen)) m_steps.clear();
+  }
+
+  void clear() { m_steps.clear(); }
+  bool empty() const { return m_steps.empty(); }
+
+  // The coefficient that "if (restart) root->invalidate(); return
+  // root->coefficient(k);" returns, with the same effect, when every
+  // computing node holds the same computed index, as passes over the whole
+  // tree leave them. Then invalidating resets every node (each is reached
+  // through nodes not reset yet), and a request of k above that index
+  // computes every node once, after its operands. In any other state, and
+  // for an empty schedule, null, with nothing changed: the caller descends.
+  T* coefficient(int k, bool restart) const {
+    if (m_steps.empty()) return nullptr;
+    Node<T>& root = *m_steps.back().node;
+    const int last = root.m_lastComputed;
+    for (const Step& s : m_steps) {
+      if (s.node->m_lastComputed != last) return nullptr;
+    }
+    if (!restart && k <= last) return &root.m_coefficients[k];
+    for (const Step& s : m_steps) {
+      Node<T>& n = *s.node;
+      const T* u = n.m_left->m_coefficients;
+      const T* v = n.m_right->m_coefficients;
+      switch (s.kind) {
+        case Kind::Sum: n.m_coefficients[k] = SumNode<T>::recurrence(u, v, k); break;
+        case Kind::Dif: n.m_coefficients[k] = DifNode<T>::recurrence(u, v, k); break;
+        case Kind::Mul: n.m_coefficients[k] = MulNode<T>::recurrence(u, v, k); break;
+      }
+      n.m_lastComputed = k;
+    }
+    return &root.m_coefficients[k];
+  }
+
+ private:
+  enum class Kind : unsigned char { Sum, Dif, Mul };
+  struct Step {
+    Kind kind;
+    Node<T>* node;
+  };
+
+  // Appends the computing nodes below and at node, operands first; false
+  // for a kind without a schedule. The depth is that of the parsed text,
+  // which the parser bounds.
+  bool collect(Node<T>* node, std::unordered_set<const Node<T>*>& seen) {
+    const std::type_info& type = typeid(*node);
+    if (type == typeid(VarNode<T>) || type == typeid(ConsNode<T>)) return true;
+    Kind kind;
+    if (type == typeid(SumNode<T>)) {
+      kind = Kind::Sum;
+    } else if (type == typeid(DifNode<T>)) {
+      kind = Kind::Dif;
+    } else if (type == typeid(MulNode<T>)) {
+      kind = Kind::Mul;
+    } else {
+      return false;
+    }
+    if (!seen.insert(node).second) return true;
+    if (!node->m_left || !node->m_right) return false;
+    if (!collect(node->m_left, seen) || !collect(node->m_right, seen)) return false;
+    m_steps.push_back({kind, node});
+    return true;
+  }
+
+  std::vector<Step> m_steps;  // operands before their users; the root last
+};
+
+}  // namespace rigo::map
