@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formulas/basic_function.h"
@@ -90,7 +91,7 @@ class Function : private BasicFunction<typename VectorT::ScalarType> {
       throw std::runtime_error("Exception in Function::operator(const VectorType &)\n" +
                                tooFewVariables() + " \n");
     }
-    for (int i = 0; i < VectorType::dimension(); ++i) this->m_varCoefficients[i * this->m_order] = x[i];
+    writeVariables(x, 0);
     return rootCoefficient(0);
   }
 
@@ -100,7 +101,7 @@ class Function : private BasicFunction<typename VectorT::ScalarType> {
     if (this->m_numVars < VectorType::dimension() || k < 0 || k >= this->m_order) [[unlikely]] {
       throwUnevaluable(k);
     }
-    for (int i = 0; i < VectorType::dimension(); ++i) this->m_varCoefficients[i * this->m_order + k] = x_k[i];
+    writeVariables(x_k, k);
     return rootCoefficient(k);
   }
 
@@ -137,6 +138,17 @@ class Function : private BasicFunction<typename VectorT::ScalarType> {
   // g++ 12 reports a false use-after-free in initDefault's inlined cleanup
   // under the sanitizer flags.
   void oneUnnamedVariable() { this->readVariables("var:;", 0); }
+
+  // Coefficient k of variables 0, 1, 2 := the entries of x_k, written
+  // one by one without a loop: it runs for every coefficient of every
+  // function.
+  void writeVariables(const VectorType& x_k, int k) const {
+    writeEntries(x_k, this->m_varCoefficients + k, std::make_integer_sequence<int, VectorType::dimension()>());
+  }
+  template <int... I>
+  void writeEntries(const VectorType& x_k, ScalarType* c, std::integer_sequence<int, I...>) const {
+    ((c[I * this->m_order] = x_k[I]), ...);
+  }
 
   // Coefficient k of the root, the variables written; k = 0 starts a new
   // expansion. The schedule computes it when it can, the descent otherwise.
