@@ -4,8 +4,9 @@
 // recurrences on the same operands as the tree's own descent from the root,
 // so it stores the same values and leaves the same memo state, without the
 // descent's virtual call and memo frame per node. None of these kinds can
-// fail, so a pass never stops half-way. Trees with any other kind, and
-// leaves alone, have no schedule and keep the descent.
+// fail, so a pass never stops half-way. A constant or variable root is
+// read directly. Trees with any other kind have no schedule and keep the
+// descent.
 #pragma once
 
 #include <typeinfo>
@@ -22,33 +23,59 @@ namespace rigo::map {
 template <typename T>
 class NodeSchedule {
  public:
-  // The schedule of the tree at root (which may be null): empty unless the
-  // root computes and every node is a sum, difference, product, constant or
-  // variable with its operands set.
+  // The schedule of the tree at root (which may be null): none unless the
+  // root is a constant or a variable, or the root computes and every node
+  // is a sum, difference, product, constant or variable with its operands
+  // set.
   void build(Node<T>* root) {
-    m_steps.clear();
+    clear();
     std::unordered_set<const Node<T>*> seen;
-    if (root && !collect(root, seen)) m_steps.clear();
+    if (root && collect(root, seen)) {
+      m_root = root;
+    } else {
+      m_steps.clear();
+    }
   }
 
-  void clear() { m_steps.clear(); }
-  bool empty() const { return m_steps.empty(); }
+  void clear() {
+    m_steps.clear();
+    m_root = nullptr;
+  }
+  bool empty() const { return m_root == nullptr; }
 
   // The coefficient that "if (restart) root->invalidate(); return
   // root->coefficient(k);" returns, with the same effect, when every
   // computing node holds the same computed index, as passes over the whole
   // tree leave them. Then invalidating resets every node (each is reached
   // through nodes not reset yet), and a request of k above that index
-  // computes every node once, after its operands. In any other state, and
-  // for an empty schedule, null, with nothing changed: the caller descends.
+  // computes every node once, after its operands. A leaf root is read
+  // where it stands; invalidating it does nothing, as leaves keep the memo
+  // -1 (unless someone wrote another). In any other state, and without a
+  // schedule, null, with nothing changed: the caller descends.
   T* coefficient(int k, bool restart) const {
-    if (m_steps.empty()) return nullptr;
-    Node<T>& root = *m_steps.back().node;
-    const int last = root.m_lastComputed;
+    if (m_root == nullptr) return nullptr;
+    if (m_steps.empty()) {
+      if (restart && m_root->m_lastComputed != -1) return nullptr;
+      return &m_root->m_coefficients[k];
+    }
+    const int last = m_root->m_lastComputed;
     for (const Step& s : m_steps) {
       if (s.node->m_lastComputed != last) return nullptr;
     }
-    if (!restart && k <= last) return &root.m_coefficients[k];
+    if (restart || k > last) pass(k);
+    return &m_root->m_coefficients[k];
+  }
+
+ private:
+  enum class Kind : unsigned char { Sum, Dif, Mul };
+  struct Step {
+    Kind kind;
+    Node<T>* node;
+  };
+
+  // Index k of every computing node, operands first. Inlined into the
+  // function's request, so that a pass costs no call of its own.
+  [[gnu::always_inline]] void pass(int k) const {
     for (const Step& s : m_steps) {
       Node<T>& n = *s.node;
       const T* u = n.m_left->m_coefficients;
@@ -60,15 +87,7 @@ class NodeSchedule {
       }
       n.m_lastComputed = k;
     }
-    return &root.m_coefficients[k];
   }
-
- private:
-  enum class Kind : unsigned char { Sum, Dif, Mul };
-  struct Step {
-    Kind kind;
-    Node<T>* node;
-  };
 
   // Appends the computing nodes below and at node, operands first; false
   // for a kind without a schedule. The depth is that of the parsed text,
@@ -93,6 +112,7 @@ class NodeSchedule {
     return true;
   }
 
+  Node<T>* m_root = nullptr;  // null without a schedule
   std::vector<Step> m_steps;  // operands before their users; the root last
 };
 

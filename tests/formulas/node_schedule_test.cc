@@ -146,11 +146,19 @@ TYPED_TEST(Schedule, OnlyTreesOfSumsDifferencesAndProductsHaveOne) {
   NodeSchedule<T> schedule;
   schedule.build(nullptr);
   EXPECT_TRUE(schedule.empty());
+  EXPECT_EQ(schedule.coefficient(0, true), nullptr);
 
+  // A leaf root is read where it stands, unless a restart would reset a
+  // memo that someone wrote into it.
   auto* leaf = new VarNode<T>(storage, kOrder, 0);
   schedule.build(leaf);
-  EXPECT_TRUE(schedule.empty());
+  EXPECT_FALSE(schedule.empty());
+  EXPECT_EQ(schedule.coefficient(3, false), &storage[3]);
+  EXPECT_EQ(schedule.coefficient(0, true), &storage[0]);
+  leaf->m_lastComputed = 2;
   EXPECT_EQ(schedule.coefficient(0, true), nullptr);
+  EXPECT_EQ(schedule.coefficient(1, false), &storage[1]);
+  leaf->m_lastComputed = -1;
 
   // A quotient or an exponential anywhere in the tree.
   auto* quotient = new DivNode<T>(leaf, new ConsNode<T>(T(2.0), kOrder), kOrder);
