@@ -44,25 +44,23 @@ class NodeSchedule {
   bool empty() const { return m_root == nullptr; }
 
   // The coefficient that "if (restart) root->invalidate(); return
-  // root->coefficient(k);" returns, with the same effect, when every
-  // computing node holds the same computed index, as passes over the whole
-  // tree leave them. Then invalidating resets every node (each is reached
-  // through nodes not reset yet), and a request of k above that index
-  // computes every node once, after its operands. A leaf root is read
-  // where it stands; invalidating it does nothing, as leaves keep the memo
-  // -1 (unless someone wrote another). In any other state, and without a
-  // schedule, null, with nothing changed: the caller descends.
+  // root->coefficient(k);" returns, with the same effect. The owner of the
+  // tree leaves its memo fields to the schedule's passes and to the
+  // operations on the whole tree (construction, invalidate() at the root,
+  // setOrder()), so that every computing node holds the root's computed
+  // index. Then invalidating resets every node (each is reached through
+  // nodes not reset yet), and a request of k above that index computes
+  // every node once, after its operands. A leaf root is read where it
+  // stands; invalidating it does nothing, as leaves keep the memo -1 (a
+  // leaf whose memo someone set is left to the descent). Null without a
+  // schedule: the caller descends.
   T* coefficient(int k, bool restart) const {
     if (m_root == nullptr) return nullptr;
     if (m_steps.empty()) {
       if (restart && m_root->m_lastComputed != -1) return nullptr;
       return &m_root->m_coefficients[k];
     }
-    const int last = m_root->m_lastComputed;
-    for (const Step& s : m_steps) {
-      if (s.node->m_lastComputed != last) return nullptr;
-    }
-    if (restart || k > last) pass(k);
+    if (restart || k > m_root->m_lastComputed) pass(k);
     return &m_root->m_coefficients[k];
   }
 

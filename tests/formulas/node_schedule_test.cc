@@ -1,7 +1,8 @@
 // The schedule of a tree of sums, differences and products against the
 // tree's own descent: two copies of one tree, one run by the schedule and
 // one by invalidate() and coefficient(k), must hold the same bits in every
-// coefficient and the same memo in every node after every request.
+// coefficient and the same memo in every node after every request and
+// after resets of the whole tree.
 #include "formulas/node_schedule.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,8 @@ TYPED_TEST(Schedule, RequestsLeaveTheSameBitsAndMemoAsTheDescent) {
   ASSERT_FALSE(schedule.empty());
 
   // Passes in order, an index asked again, a lower one, a skipped one, and
-  // restarts from new points.
+  // restarts from new points. Every request writes new variable values at
+  // its index, which a stored index must not take up.
   struct Request {
     int k;
     bool restart;
@@ -107,7 +109,7 @@ TYPED_TEST(Schedule, RequestsLeaveTheSameBitsAndMemoAsTheDescent) {
   double seed = 0.5;
   for (const Request& q : requests) {
     SCOPED_TRACE(::testing::Message() << "k " << q.k << (q.restart ? " restart" : ""));
-    if (q.restart) seed -= 0.71;
+    seed += q.restart ? -0.71 : 0.0625;
     scheduled.setVariables(q.k, seed);
     descended.setVariables(q.k, seed);
     const T* got = schedule.coefficient(q.k, q.restart);
@@ -120,24 +122,32 @@ TYPED_TEST(Schedule, RequestsLeaveTheSameBitsAndMemoAsTheDescent) {
   }
 }
 
-TYPED_TEST(Schedule, NodesAtDifferentIndicesAreLeftToTheDescent) {
+TYPED_TEST(Schedule, ResetsOfTheWholeTreeKeepItInStepWithTheDescent) {
   using T = TypeParam;
-  Tree<T> tree;
-  tree.build();
+  Tree<T> scheduled, descended;
+  scheduled.build();
+  descended.build();
   NodeSchedule<T> schedule;
-  schedule.build(tree.root);
-  tree.setVariables(0, 0.25);
-  ASSERT_NE(schedule.coefficient(0, true), nullptr);
-  // An inner node that a request of its own moved ahead of the others.
-  tree.setVariables(1, 0.5);
-  tree.computing[0]->coefficient(1);
-  std::vector<int> memo;
-  for (Node<T>* n : tree.computing) memo.push_back(n->m_lastComputed);
-  const T before = tree.root->m_coefficients[1];
-  EXPECT_EQ(schedule.coefficient(1, false), nullptr);
-  EXPECT_EQ(schedule.coefficient(0, true), nullptr);
-  for (std::size_t n = 0; n < memo.size(); ++n) EXPECT_EQ(tree.computing[n]->m_lastComputed, memo[n]);
-  EXPECT_TRUE(sameBits(tree.root->m_coefficients[1], before));
+  schedule.build(scheduled.root);
+  double seed = 0.3;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    for (int k = 0; k < 3; ++k) {
+      scheduled.setVariables(k, seed + k);
+      descended.setVariables(k, seed + k);
+      const T* got = schedule.coefficient(k, false);
+      const T& want = descended.root->coefficient(k);
+      ASSERT_NE(got, nullptr);
+      EXPECT_TRUE(sameBits(*got, want)) << k;
+      expectSameState(scheduled, descended);
+    }
+    // A reset from the root by the owner, between passes, instead of a
+    // restart: the next requests compute everything again.
+    scheduled.root->invalidate();
+    descended.root->invalidate();
+    expectSameState(scheduled, descended);
+    seed += 0.45;
+  }
 }
 
 TYPED_TEST(Schedule, OnlyTreesOfSumsDifferencesAndProductsHaveOne) {
