@@ -218,7 +218,9 @@ class Function : private BasicFunction<typename VectorT::ScalarType> {
   mutable std::vector<std::string> m_derivativeFormulas;
   std::string m_formula;
   Node<ScalarType>* m_root = nullptr;  // owned: deleted directly
-  NodeSchedule<ScalarType> m_schedule;  // of m_root's tree, or empty
+  // The schedule of m_root's tree, or none. Nothing but this function's
+  // requests and setOrder touches the tree's memo fields.
+  NodeSchedule<ScalarType> m_schedule;
 };
 
 }  // namespace rigo::map
