@@ -29,7 +29,10 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // digits), a leading '-' only where allowed.
 enum class Reading { Malformed, Exact, Overflow, Underflow };
 
-Reading readExactly(const std::string& text, bool allowSign, mpq_class& q) {
+// The range check keeps the exact powers of ten small for literals with
+// exponents; plain texts (no exponent) are read without it, since their
+// digits bound their size.
+Reading readExactly(const std::string& text, bool allowSign, mpq_class& q, bool checkRange = true) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   bool negative = false;
@@ -69,8 +72,8 @@ Reading readExactly(const std::string& text, bool allowSign, mpq_class& q) {
   const long significant = static_cast<long>(digits.size() - first);
   const long scale = exponent - fraction;  // value = digits * 10^scale
   // 10^(significant + scale - 1) <= |value| < 10^(significant + scale).
-  if (significant + scale - 1 > 309) return Reading::Overflow;
-  if (significant + scale < -330) return Reading::Underflow;
+  if (checkRange && significant + scale - 1 > 309) return Reading::Overflow;
+  if (checkRange && significant + scale < -330) return Reading::Underflow;
   mpz_class m(digits.substr(first), 10), p;
   mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(std::labs(scale)));
   q = scale >= 0 ? mpq_class(m * p) : mpq_class(m, p);
@@ -116,8 +119,10 @@ void check(const std::string& text, bool allowSign) {
     if (literal.equals(m) != (q == m)) fail("equals", text);
   const std::string plain = literal.minusOne().toPlainText();
   mpq_class p;
-  if (readExactly(plain, true, p) != Reading::Exact || p != q - 1) fail("minusOne", text);
-  if (plain.find_first_of("eE") != std::string::npos) fail("plain text", text);
+  // q - 1 can lie far below the double range (1 + 10^-500 - 1).
+  if (plain.find_first_of("eE") != std::string::npos ||
+      readExactly(plain, true, p, false) != Reading::Exact || p != q - 1)
+    fail("minusOne", text);
 
   // The conversions take the literal without its sign.
   const bool negative = text[0] == '-';

@@ -159,6 +159,12 @@ TEST(DecimalLiteral, SubtractsOneExactlyInPlainNotation) {
     DecimalLiteral back;
     EXPECT_TRUE(DecimalLiteral::parse(minus, true, back)) << minus;
   }
+  // A literal that rounds to 1 whose difference from 1 lies far below the
+  // least double: the difference stays exact in its digits.
+  const std::string zeros(600, '0');
+  DecimalLiteral nearOne;
+  ASSERT_TRUE(DecimalLiteral::parse("1." + zeros + "7", true, nearOne));
+  EXPECT_EQ(nearOne.minusOne().toPlainText(), "0." + zeros + "7");
 }
 
 }  // namespace
