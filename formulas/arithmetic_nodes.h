@@ -19,11 +19,13 @@ class SumNode : public OperationNode<T> {
       : OperationNode<T>(left, right, order) {}
   T& coefficient(int k) override {
     return this->evaluate(k, [&] {
-      const T& u = this->m_left->coefficient(k);
-      const T& v = this->m_right->coefficient(k);
-      return T(u + v);
+      this->m_left->coefficient(k);
+      this->m_right->coefficient(k);
+      return recurrence(this->m_left->m_coefficients, this->m_right->m_coefficients, k);
     });
   }
+  // c_k from the operands' series u and v, whose entry k is current.
+  static T recurrence(const T* u, const T* v, int k) { return T(u[k] + v[k]); }
 };
 
 // c_k = u_k - v_k
@@ -34,11 +36,12 @@ class DifNode : public OperationNode<T> {
       : OperationNode<T>(left, right, order) {}
   T& coefficient(int k) override {
     return this->evaluate(k, [&] {
-      const T& u = this->m_left->coefficient(k);
-      const T& v = this->m_right->coefficient(k);
-      return T(u - v);
+      this->m_left->coefficient(k);
+      this->m_right->coefficient(k);
+      return recurrence(this->m_left->m_coefficients, this->m_right->m_coefficients, k);
     });
   }
+  static T recurrence(const T* u, const T* v, int k) { return T(u[k] - v[k]); }
 };
 
 // Cauchy product: c_k = sum_{i=0..k} u_i v_(k-i). Over intervals a term
@@ -55,17 +58,18 @@ class MulNode : public OperationNode<T> {
     return this->evaluate(k, [&] {
       this->m_left->coefficient(k);
       this->m_right->coefficient(k);
-      const T* u = this->m_left->m_coefficients;
-      const T* v = this->m_right->m_coefficients;
-      T sum = scalar::fromInt<T>(0);
-      for (int i = 0; i <= k; ++i) {
-        if constexpr (!scalar::isDouble<T>) {
-          if (scalar::isZero(u[i]) || scalar::isZero(v[k - i])) continue;
-        }
-        sum = sum + u[i] * v[k - i];
-      }
-      return sum;
+      return recurrence(this->m_left->m_coefficients, this->m_right->m_coefficients, k);
     });
+  }
+  static T recurrence(const T* u, const T* v, int k) {
+    T sum = scalar::fromInt<T>(0);
+    for (int i = 0; i <= k; ++i) {
+      if constexpr (!scalar::isDouble<T>) {
+        if (scalar::isZero(u[i]) || scalar::isZero(v[k - i])) continue;
+      }
+      sum = sum + u[i] * v[k - i];
+    }
+    return sum;
   }
 };
 

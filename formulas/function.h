@@ -6,9 +6,11 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formulas/basic_function.h"
+#include "formulas/node_schedule.h"
 #include "formulas/nodes.h"
 
 namespace rigo::map {
@@ -68,6 +70,7 @@ class Function : private BasicFunction<typename VectorT::ScalarType> {
       m_formula = other.m_formula;
       m_derivativeFormulas = other.m_derivativeFormulas;
       this->parseExpression(m_formula, m_root);
+      m_schedule.build(m_root);
     } catch (...) {
       becomeZero();
       throw;
@@ -88,26 +91,18 @@ class Function : private BasicFunction<typename VectorT::ScalarType> {
       throw std::runtime_error("Exception in Function::operator(const VectorType &)\n" +
                                tooFewVariables() + " \n");
     }
-    for (int i = 0; i < VectorType::dimension(); ++i) this->m_varCoefficients[i * this->m_order] = x[i];
-    m_root->invalidate();
-    return m_root->coefficient(0);
+    writeVariables(x, 0);
+    return rootCoefficient(0);
   }
 
   // Coefficient k of the function along the curve whose coefficient
   // vectors are passed for k = 0, 1, 2, ... in turn; k = 0 starts anew.
   ScalarType operator()(const VectorType& x_k, int k) const {
-    if (this->m_numVars < VectorType::dimension()) {
-      throw std::runtime_error("Exception in Function::operator(const VectorType &,int)\n" +
-                               tooFewVariables());
+    if (this->m_numVars < VectorType::dimension() || k < 0 || k >= this->m_order) [[unlikely]] {
+      throwUnevaluable(k);
     }
-    if (k < 0 || k >= this->m_order) {
-      throw std::out_of_range("Incorrect index " + std::to_string(k) +
-                              " in Function::operator()(const vector&, int)\nThe m_order is " +
-                              std::to_string(this->m_order - 1) + "\n");
-    }
-    for (int i = 0; i < VectorType::dimension(); ++i) this->m_varCoefficients[i * this->m_order + k] = x_k[i];
-    if (k == 0) m_root->invalidate();
-    return m_root->coefficient(k);
+    writeVariables(x_k, k);
+    return rootCoefficient(k);
   }
 
   // The complete definition text of the partial derivative by variable i.
@@ -144,6 +139,37 @@ class Function : private BasicFunction<typename VectorT::ScalarType> {
   // under the sanitizer flags.
   void oneUnnamedVariable() { this->readVariables("var:;", 0); }
 
+  // Coefficient k of variables 0, 1, 2 := the entries of x_k, written
+  // one by one without a loop: it runs for every coefficient of every
+  // function.
+  void writeVariables(const VectorType& x_k, int k) const {
+    writeEntries(x_k, this->m_varCoefficients + k, std::make_integer_sequence<int, VectorType::dimension()>());
+  }
+  template <int... I>
+  void writeEntries(const VectorType& x_k, ScalarType* c, std::integer_sequence<int, I...>) const {
+    ((c[I * this->m_order] = x_k[I]), ...);
+  }
+
+  // Coefficient k of the root, the variables written; k = 0 starts a new
+  // expansion. The schedule computes it when it can, the descent otherwise.
+  const ScalarType& rootCoefficient(int k) const {
+    if (const ScalarType* c = m_schedule.coefficient(k, k == 0)) return *c;
+    if (k == 0) m_root->invalidate();
+    return m_root->coefficient(k);
+  }
+
+  // The refusal of a coefficient request: too few variables, else an index
+  // k outside 0..m_order-1. Out of line, so that the texts cost the
+  // evaluation nothing.
+  [[noreturn, gnu::cold, gnu::noinline]] void throwUnevaluable(int k) const {
+    if (this->m_numVars < VectorType::dimension()) {
+      throw std::runtime_error("Exception in Function::operator(const VectorType &,int)\n" + tooFewVariables());
+    }
+    throw std::out_of_range("Incorrect index " + std::to_string(k) +
+                            " in Function::operator()(const vector&, int)\nThe m_order is " +
+                            std::to_string(this->m_order - 1) + "\n");
+  }
+
   std::string tooFewVariables() const {
     return "VectorType has " + std::to_string(VectorType::dimension()) +
            " coordinates\nFunction object has " + std::to_string(this->m_numVars) + " variables";
@@ -159,12 +185,14 @@ class Function : private BasicFunction<typename VectorT::ScalarType> {
     }
     m_formula = text.substr(start + 4, end - start - 4);
     this->parseExpression(m_formula, m_root);
+    m_schedule.build(m_root);
     m_derivativeFormulas.assign(this->m_numVars, "?");
   }
 
   // Frees the tree (and forgets the subformula table that names its nodes)
   // and the derivative texts.
   void releaseFormula() {
+    m_schedule.clear();
     this->m_nodeCache.clear();
     delete m_root;
     m_root = nullptr;
@@ -190,6 +218,9 @@ class Function : private BasicFunction<typename VectorT::ScalarType> {
   mutable std::vector<std::string> m_derivativeFormulas;
   std::string m_formula;
   Node<ScalarType>* m_root = nullptr;  // owned: deleted directly
+  // The schedule of m_root's tree, or none. Nothing but this function's
+  // requests and setOrder touches the tree's memo fields.
+  NodeSchedule<ScalarType> m_schedule;
 };
 
 }  // namespace rigo::map

@@ -101,12 +101,7 @@ class Map {
   // coefficient vectors iv[0..p], k = 0..p; entries outside n by n are not
   // written.
   void variational(VectorType iv[], MatrixType im[], int p) const {
-    const std::string prefix = "exception in void Map::variational(vectorType iv[], matrixType im[], int p)\n";
-    if (p < 0) throw std::out_of_range(prefix + "negative index of Taylor coefficient");
-    if (p > m_taylorOrder) {
-      throw std::out_of_range(prefix + "Cannot compute " + std::to_string(p) +
-                              "-th Taylor coefficient\nThe order is " + std::to_string(m_taylorOrder));
-    }
+    if (p < 0 || p > m_taylorOrder) throwBadIndex(p);
     const int n = m_numComponents;
     for (int i = 0; i < n; ++i) {
       for (int j = 0; j < n; ++j) {
@@ -118,6 +113,15 @@ class Map {
 
  private:
   static constexpr int kMaxComponents = 3;  // results have 3 entries
+
+  // The refusal of an index p of variational outside 0..m_taylorOrder; its
+  // text is built only then.
+  [[noreturn, gnu::cold]] void throwBadIndex(int p) const {
+    const std::string prefix = "exception in void Map::variational(vectorType iv[], matrixType im[], int p)\n";
+    if (p < 0) throw std::out_of_range(prefix + "negative index of Taylor coefficient");
+    throw std::out_of_range(prefix + "Cannot compute " + std::to_string(p) + "-th Taylor coefficient\nThe order is " +
+                            std::to_string(m_taylorOrder));
+  }
 
   void readWrapped(const std::string& text, int order, const char* prefix) {
     try {

@@ -9,7 +9,10 @@
 // (setting it only when another direction was left, by the elementary
 // functions or a caller) and takes every left end by negation, which rounds
 // it downward without a switch; it never restores round-to-nearest, so
-// upward rounding stays in force on the thread after it.
+// upward rounding stays in force on the thread after it. + - * and their
+// end operations are inlined whole into every caller: in the loops of
+// matrix products and Taylor recurrences a call costs more than the
+// operation.
 #pragma once
 
 #include <algorithm>
@@ -109,14 +112,14 @@ class Interval {
     return *this = quotient(*this, b);
   }
 
-  friend Interval operator+(const Interval& a, const Interval& b) {
+  [[gnu::always_inline]] friend Interval operator+(const Interval& a, const Interval& b) {
     Rounding::keepUpward();
     const BoundType l = rounding::addDownward(a.m_left, b.m_left);
     const BoundType r = rounding::add(a.m_right, b.m_right);
     return Interval(l, r);
   }
 
-  friend Interval operator-(const Interval& a, const Interval& b) {
+  [[gnu::always_inline]] friend Interval operator-(const Interval& a, const Interval& b) {
     Rounding::keepUpward();
     const BoundType l = rounding::subDownward(a.m_left, b.m_right);
     const BoundType r = rounding::sub(a.m_right, b.m_left);
@@ -125,7 +128,7 @@ class Interval {
 
   friend Interval operator-(const Interval& a) { return Interval(-a.m_right, -a.m_left); }
 
-  friend Interval operator*(const Interval& a, const Interval& b) {
+  [[gnu::always_inline]] friend Interval operator*(const Interval& a, const Interval& b) {
     if (a.m_left == 0 && a.m_right == 0) return a;
     if (b.m_left == 0 && b.m_right == 0) return Interval(0.0, 0.0);
     return product(a, b);
@@ -198,7 +201,7 @@ class Interval {
   }
 
   // One end product in each direction: [down(p * q), up(s * t)].
-  static Interval ends(BoundType p, BoundType q, BoundType s, BoundType t) {
+  [[gnu::always_inline]] static Interval ends(BoundType p, BoundType q, BoundType s, BoundType t) {
     Rounding::keepUpward();
     const BoundType l = rounding::mulDownward(p, q);
     const BoundType r = rounding::mul(s, t);
@@ -206,7 +209,7 @@ class Interval {
   }
 
   // The product by the signs of the operands; neither is [0, 0].
-  static Interval product(const Interval& a, const Interval& b) {
+  [[gnu::always_inline]] static Interval product(const Interval& a, const Interval& b) {
     const BoundType al = a.m_left, ar = a.m_right, bl = b.m_left, br = b.m_right;
     if (al >= 0) {
       if (bl >= 0) return ends(al, bl, ar, br);

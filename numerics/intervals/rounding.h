@@ -15,6 +15,8 @@ constexpr std::uint32_t towardPlus = 0x4000u;
 // MXCSR's control bits at start-up: every exception masked, no flushing of
 // subnormals to zero, rounding to nearest.
 constexpr std::uint32_t startupControl = 0x1f80u;
+// The whole control word of upward rounding, in memory for ldmxcsr.
+inline constexpr std::uint32_t upwardControl = startupControl | towardPlus;
 
 inline void setMxcsrRounding(std::uint32_t bits) {
   std::uint32_t csr = _mm_getcsr();
@@ -38,25 +40,25 @@ inline void barrier(T&... xs) {
 
 // One operation in the direction in force, fenced on both sides: the
 // operands after the last switch, the result before the next one.
-inline double add(double a, double b) {
+[[gnu::always_inline]] inline double add(double a, double b) {
   barrier(a, b);
   double r = a + b;
   barrier(r);
   return r;
 }
-inline double sub(double a, double b) {
+[[gnu::always_inline]] inline double sub(double a, double b) {
   barrier(a, b);
   double r = a - b;
   barrier(r);
   return r;
 }
-inline double mul(double a, double b) {
+[[gnu::always_inline]] inline double mul(double a, double b) {
   barrier(a, b);
   double r = a * b;
   barrier(r);
   return r;
 }
-inline double div(double a, double b) {
+[[gnu::always_inline]] inline double div(double a, double b) {
   barrier(a, b);
   double r = a / b;
   barrier(r);
@@ -84,10 +86,13 @@ struct DoubleRounding {
   // register or changing its control bits costs tens of cycles. It holds the
   // start-up control bits (every exception masked, subnormals kept), which
   // nothing in the system changes; the exception flags, which nothing
-  // reads, are cleared.
-  static void keepUpward() {
-    _mm_setcsr(detail::startupControl | detail::towardPlus);
-    asm volatile("" ::: "memory");
+  // reads, are cleared. The write is a volatile asm of its own: the
+  // compiler keeps volatile asms in their order, and the operations after
+  // it take their operands from barriers, which are volatile asms too, so
+  // none moves above the write. It clobbers no memory, which would make the
+  // compiler store and reload the values around every operation.
+  [[gnu::always_inline]] static void keepUpward() {
+    asm volatile("ldmxcsr %0" : : "m"(detail::upwardControl));
   }
   // The SSE rounding field as one of FE_TONEAREST, FE_DOWNWARD, FE_UPWARD,
   // FE_TOWARDZERO (fegetround on x86-64 reads the x87 unit instead).
@@ -119,22 +124,22 @@ namespace detail {
 // negations of a + b, a - b, a * b, a / b. The identity holds bit for bit for every number, zeros
 // with their signs, infinities and overflow included; only the sign of a
 // NaN would differ, so a NaN is computed again under downward rounding.
-inline double addDownward(double a, double b) {
+[[gnu::always_inline]] inline double addDownward(double a, double b) {
   const double r = -sub(-a, b);
   if (r != r) [[unlikely]] return detail::switchedDownward(add, a, b);
   return r;
 }
-inline double subDownward(double a, double b) {
+[[gnu::always_inline]] inline double subDownward(double a, double b) {
   const double r = -add(-a, b);
   if (r != r) [[unlikely]] return detail::switchedDownward(sub, a, b);
   return r;
 }
-inline double mulDownward(double a, double b) {
+[[gnu::always_inline]] inline double mulDownward(double a, double b) {
   const double r = -mul(-a, b);
   if (r != r) [[unlikely]] return detail::switchedDownward(mul, a, b);
   return r;
 }
-inline double divDownward(double a, double b) {
+[[gnu::always_inline]] inline double divDownward(double a, double b) {
   const double r = -div(-a, b);
   if (r != r) [[unlikely]] return detail::switchedDownward(div, a, b);
   return r;

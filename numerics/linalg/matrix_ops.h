@@ -41,11 +41,17 @@ Vector<T, rows> operator*(const Matrix<T, rows, cols>& a, const Vector<T, cols>&
 // Element (i, j) is the sum over k of a_ik * b_kj, k running down column j.
 template <typename T, int rows, int inner, int cols>
 Matrix<T, rows, cols> operator*(const Matrix<T, rows, inner>& a, const Matrix<T, inner, cols>& b) {
-  return linalg_detail::makeMatrix<T, rows, cols>([&](int i, int j) {
-    T acc = linalg_detail::zero<T>();
-    for (int k = 0; k < inner; ++k) acc = acc + a[i][k] * b[k][j];
-    return acc;
-  });
+  Matrix<T, rows, cols> r(rows, cols, true);
+  for (int i = 0; i < rows; ++i) {
+    const T* ai = a[i];
+    for (int j = 0; j < cols; ++j) {
+      const T* bj = b.begin() + j;
+      T acc = linalg_detail::zero<T>();
+      for (int k = 0; k < inner; ++k) acc = acc + ai[k] * bj[k * cols];
+      r[i][j] = acc;
+    }
+  }
+  return r;
 }
 
 template <typename T, int rows, int cols>

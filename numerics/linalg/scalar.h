@@ -58,10 +58,18 @@ inline bool certainlyGreaterEq(const T& a, const T& b) {
 
 // The square of an element: the integer power 2 for intervals (whose left
 // end is 0 when the element contains 0), the C library's pow for doubles.
+// For intervals it is computed here, inline, as pow(x, 2) computes it: |x|
+// with each positive end squared, the left rounded down, the right up
+// (times 1, exactly, in pow); upward rounding is left in force.
 template <typename T>
 inline T square(const T& x) {
   if constexpr (isInterval<T>) {
-    return rigo::intervals::pow(x, 2);
+    const Interval y = rigo::intervals::abs(x);
+    rigo::rounding::DoubleRounding::keepUpward();
+    double l = y.left(), r = y.right();
+    if (r > 0) r = rigo::rounding::mul(r, r);
+    if (l > 0) l = rigo::rounding::mulDownward(l, l);
+    return Interval(l, r);
   } else {
     return std::pow(x, 2.0);
   }
