@@ -68,11 +68,7 @@ readOutcome readInPieces(const std::string& text, std::size_t piece) {
   std::istream in(&buffer);
   numberedSet<cube> s;
   readOutcome r;
-  try {
-    readCubeSet(in, s);
-  } catch (const char* msg) {
-    r.error = msg;
-  }
+  r.error = thrownText([&] { readCubeSet(in, s); });
   r.cubes = pointsOf(s);
   in.clear();
   r.stop = in.tellg();

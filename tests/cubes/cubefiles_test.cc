@@ -12,6 +12,7 @@
 #include "cubes/lazycubemap.h"
 #include "cubes/pointregistry.h"
 #include "tests/cubes/cube_points.h"
+#include "tests/cubes/thrown_text.h"
 
 namespace tessel::homology {
 namespace {
@@ -30,11 +31,7 @@ readResult readText(const std::string& text) {
   std::istringstream in(text);
   numberedSet<cube> s;
   readResult r;
-  try {
-    readCubeSet(in, s);
-  } catch (const char* msg) {
-    r.error = msg;
-  }
+  r.error = thrownText([&] { readCubeSet(in, s); });
   r.cubes = pointsOf(s);
   return r;
 }
@@ -216,12 +213,7 @@ TEST(ReadCube, ChecksAnExpectedDimension) {
   for (const row& r : rows) {
     std::istringstream in(r.text);
     cube q;
-    std::string error;
-    try {
-      readCube(in, q, r.expected);
-    } catch (const char* msg) {
-      error = msg;
-    }
+    const std::string error = thrownText([&] { readCube(in, q, r.expected); });
     EXPECT_EQ(error, r.error) << r.text;
     if (!*r.error) {
       EXPECT_EQ(coords(q), (std::vector<int>{1, 2, 3}));
