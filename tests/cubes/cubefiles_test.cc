@@ -11,6 +11,7 @@
 
 #include "cubes/lazycubemap.h"
 #include "cubes/pointregistry.h"
+#include "tests/cubes/cube_file_reading.h"
 #include "tests/cubes/cube_points.h"
 #include "tests/cubes/thrown_text.h"
 
@@ -20,20 +21,9 @@ namespace {
 // No cube of dimension 1 is made in this file, so that the default
 // dimension of the point-number form is 2 once a 2-dimensional point exists.
 
-using cubeList = std::vector<std::vector<int>>;
-
-struct readResult {
-  cubeList cubes;
-  std::string error;
-};
-
 readResult readText(const std::string& text) {
   std::istringstream in(text);
-  numberedSet<cube> s;
-  readResult r;
-  r.error = thrownText([&] { readCubeSet(in, s); });
-  r.cubes = pointsOf(s);
-  return r;
+  return readCubeFileFrom(in);
 }
 
 std::string coordinatesText(int n, char separator) {
@@ -41,10 +31,6 @@ std::string coordinatesText(int n, char separator) {
   for (int i = 0; i < n; ++i) t += (i ? std::string(1, separator) : "") + std::to_string(i);
   return t;
 }
-
-const char* const lineError = "Unable to read a cube: Dim too high.";
-const char* const bracketError = "Unable to read a cube: Dimension too high.";
-const char* const numberError = "Cube no. out of range while reading.";
 
 TEST(ReadCubeSet, AcceptsEveryFormWithBlanksCommentsAndTheHeader) {
   struct row {
