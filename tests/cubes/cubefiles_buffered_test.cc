@@ -16,13 +16,12 @@
 
 #include "cubes/cubefiles.h"
 #include "cubes/setmap.h"
+#include "tests/cubes/cube_file_reading.h"
 #include "tests/cubes/cube_points.h"
 #include "tests/cubes/thrown_text.h"
 
 namespace tessel::homology {
 namespace {
-
-using cubeList = std::vector<std::vector<int>>;
 
 // A text handed to the reader in pieces of a given length, as a file
 // arrives in buffer loads; reading at offset failAt throws, as a file
@@ -57,30 +56,18 @@ class piecewiseText : public std::streambuf {
 // Piece lengths from one character to more than any text here.
 const std::size_t pieces[] = {1, 2, 3, 5, 7, 64, 1 << 20};
 
-struct readOutcome {
-  cubeList cubes;
-  std::string error;
+struct readOutcome : readResult {
   std::streamoff stop;  // the first character not read
 };
 
 readOutcome readInPieces(const std::string& text, std::size_t piece) {
   piecewiseText buffer(text, piece);
   std::istream in(&buffer);
-  numberedSet<cube> s;
-  readOutcome r;
-  try {
-    readCubeSet(in, s);
-  } catch (const char* msg) {
-    r.error = msg;
-  }
-  r.cubes = pointsOf(s);
+  readOutcome r{readCubeFileFrom(in), 0};
   in.clear();
   r.stop = in.tellg();
   return r;
 }
-
-const char* const lineError = "Unable to read a cube: Dim too high.";
-const char* const bracketError = "Unable to read a cube: Dimension too high.";
 
 TEST(CubeFileInPieces, ReadsTheSameCubesAndStopsAtTheSamePlace) {
   struct row {

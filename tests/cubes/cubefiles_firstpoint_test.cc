@@ -7,18 +7,14 @@
 
 #include "cubes/cubefiles.h"
 #include "cubes/pointregistry.h"
+#include "tests/cubes/thrown_text.h"
 
 namespace tessel::homology {
 namespace {
 
 std::string errorOf(const char* text, numberedSet<cube>& s) {
   std::istringstream in(text);
-  try {
-    readCubeSet(in, s);
-  } catch (const char* msg) {
-    return msg;
-  }
-  return "";
+  return thrownText([&] { readCubeSet(in, s); });
 }
 
 TEST(PointNumberForm, NeedsARegisteredPoint) {

@@ -11,7 +11,9 @@
 
 #include "cubes/lazycubemap.h"
 #include "cubes/pointregistry.h"
+#include "tests/cubes/cube_file_reading.h"
 #include "tests/cubes/cube_points.h"
+#include "tests/cubes/thrown_text.h"
 
 namespace tessel::homology {
 namespace {
@@ -19,24 +21,9 @@ namespace {
 // No cube of dimension 1 is made in this file, so that the default
 // dimension of the point-number form is 2 once a 2-dimensional point exists.
 
-using cubeList = std::vector<std::vector<int>>;
-
-struct readResult {
-  cubeList cubes;
-  std::string error;
-};
-
 readResult readText(const std::string& text) {
   std::istringstream in(text);
-  numberedSet<cube> s;
-  readResult r;
-  try {
-    readCubeSet(in, s);
-  } catch (const char* msg) {
-    r.error = msg;
-  }
-  r.cubes = pointsOf(s);
-  return r;
+  return readCubeFileFrom(in);
 }
 
 std::string coordinatesText(int n, char separator) {
@@ -44,10 +31,6 @@ std::string coordinatesText(int n, char separator) {
   for (int i = 0; i < n; ++i) t += (i ? std::string(1, separator) : "") + std::to_string(i);
   return t;
 }
-
-const char* const lineError = "Unable to read a cube: Dim too high.";
-const char* const bracketError = "Unable to read a cube: Dimension too high.";
-const char* const numberError = "Cube no. out of range while reading.";
 
 TEST(ReadCubeSet, AcceptsEveryFormWithBlanksCommentsAndTheHeader) {
   struct row {
@@ -216,12 +199,7 @@ TEST(ReadCube, ChecksAnExpectedDimension) {
   for (const row& r : rows) {
     std::istringstream in(r.text);
     cube q;
-    std::string error;
-    try {
-      readCube(in, q, r.expected);
-    } catch (const char* msg) {
-      error = msg;
-    }
+    const std::string error = thrownText([&] { readCube(in, q, r.expected); });
     EXPECT_EQ(error, r.error) << r.text;
     if (!*r.error) {
       EXPECT_EQ(coords(q), (std::vector<int>{1, 2, 3}));
