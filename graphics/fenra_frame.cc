@@ -84,6 +84,17 @@ void prepare(wxDC& dc) {
   if (wxGraphicsContext* gc = dc.GetGraphicsContext()) gc->SetAntialiasMode(wxANTIALIAS_NONE);
 }
 
+// Paints what a picture of the new size has beyond one of the old size in
+// the brush: the strip on the right, then the one below the old picture.
+void paintBeyond(wxDC& dc, const wxBrush& brush, int oldWidth, int oldHeight, int newWidth, int newHeight) {
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.SetBrush(brush);
+  if (oldWidth < newWidth) dc.DrawRectangle(oldWidth, 0, newWidth - oldWidth, newHeight);
+  if (oldHeight < newHeight) dc.DrawRectangle(0, oldHeight, std::min(oldWidth, newWidth), newHeight - oldHeight);
+  dc.SetPen(wxNullPen);
+  dc.SetBrush(wxNullBrush);
+}
+
 }  // namespace
 
 FenraFrame::FenraFrame(const wxString& title, const wxPoint& position, const wxSize& clientSize,
@@ -214,15 +225,7 @@ void FenraFrame::createBackingStore() {
     wxClientDC window(canvas_);
     backingDC->Blit(0, 0, drawableWidth, drawableHeight, &window, 0, 0, wxCOPY);
   }
-  backingDC->SetPen(*wxTRANSPARENT_PEN);
-  backingDC->SetBrush(*backgroundBrush);
-  if (drawableWidth < recordedWidth)
-    backingDC->DrawRectangle(drawableWidth, 0, recordedWidth - drawableWidth, recordedHeight);
-  if (drawableHeight < recordedHeight)
-    backingDC->DrawRectangle(0, drawableHeight, std::min(drawableWidth, recordedWidth),
-                             recordedHeight - drawableHeight);
-  backingDC->SetPen(wxNullPen);
-  backingDC->SetBrush(wxNullBrush);
+  paintBeyond(*backingDC, *backgroundBrush, drawableWidth, drawableHeight, recordedWidth, recordedHeight);
 }
 
 void FenraFrame::freeBackingStore() {
@@ -366,10 +369,7 @@ void FenraFrame::onSize(wxSizeEvent& event) {
   {
     wxClientDC window(canvas_);
     prepare(window);
-    window.SetPen(*wxTRANSPARENT_PEN);
-    window.SetBrush(*backgroundBrush);
-    if (drawableWidth < nw) window.DrawRectangle(drawableWidth, 0, nw - drawableWidth, nh);
-    if (drawableHeight < nh) window.DrawRectangle(0, drawableHeight, std::min(drawableWidth, nw), nh - drawableHeight);
+    paintBeyond(window, *backgroundBrush, drawableWidth, drawableHeight, nw, nh);
   }
   if (backingDC) growBackingStore(nw, nh);
   drawableWidth = nw;
@@ -394,12 +394,7 @@ void FenraFrame::growBackingStore(int nw, int nh) {
   freeBackingStore();
   backingBitmap = bitmap;
   backingDC = dc;
-  dc->SetPen(*wxTRANSPARENT_PEN);
-  dc->SetBrush(*backgroundBrush);
-  if (oldWidth < w) dc->DrawRectangle(oldWidth, 0, w - oldWidth, h);
-  if (oldHeight < h) dc->DrawRectangle(0, oldHeight, std::min(oldWidth, w), h - oldHeight);
-  dc->SetPen(wxNullPen);
-  dc->SetBrush(wxNullBrush);
+  paintBeyond(*dc, *backgroundBrush, oldWidth, oldHeight, w, h);
 }
 
 void FenraFrame::onPaint(wxPaintEvent&) {

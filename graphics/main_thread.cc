@@ -38,16 +38,6 @@ TaskQueue& task_queue() {
 
 std::thread::id main_thread_id;
 
-void report_failure(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "EXCEPTION: %s\n", e.what());
-  } catch (...) {
-    std::fputs("ABORT: An unknown error occurred.\n", stderr);
-  }
-}
-
 void finish(Task& task) {
   TaskQueue& queue = task_queue();
   {
@@ -94,6 +84,16 @@ bool enqueue(const std::shared_ptr<Task>& task) {
 }
 
 }  // namespace
+
+void report_failure(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "EXCEPTION: %s\n", e.what());
+  } catch (...) {
+    std::fputs("ABORT: An unknown error occurred.\n", stderr);
+  }
+}
 
 bool on_main_thread() { return std::this_thread::get_id() == main_thread_id; }
 

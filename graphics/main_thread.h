@@ -4,6 +4,7 @@
 // hands such operations over here.
 #pragma once
 
+#include <exception>
 #include <functional>
 
 namespace rigo::fenra {
@@ -24,6 +25,11 @@ bool run_on_main_thread(std::function<void()> task);
 // tasks. An exception thrown by a posted task is reported on the standard
 // error stream.
 bool post_to_main_thread(std::function<void()> task);
+
+// Writes what escaped a task or the program's main to the standard error
+// stream: "EXCEPTION: " and the exception's text, or that an unknown error
+// occurred.
+void report_failure(std::exception_ptr failure);
 
 // The front end's side: the calling thread becomes the main thread; the
 // main thread starts taking tasks once the toolkit runs, and stops when

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "graphics/main_thread.h"
 #include "graphics/window_request.h"
 
 namespace rigo::fenra::wxWin {
@@ -17,10 +18,8 @@ namespace {
 int run_guarded(ProgramMain program, int argc, char** argv) {
   try {
     return program(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "EXCEPTION: %s\n", e.what());
   } catch (...) {
-    std::fputs("ABORT: An unknown error occurred.\n", stderr);
+    report_failure(std::current_exception());
   }
   std::fflush(stderr);
   return -1;

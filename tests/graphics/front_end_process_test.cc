@@ -14,6 +14,7 @@
 
 #include "graphics/exit_status.h"
 #include "tests/app/program_folder.h"
+#include "window_test_support.h"
 
 namespace {
 
@@ -24,19 +25,6 @@ using programrun::readFile;
 const std::string headless = "env -u DISPLAY -u WAYLAND_DISPLAY ";
 const std::string missingDisplay = "env -u WAYLAND_DISPLAY DISPLAY=:48611 ";
 const std::string withDisplay = "";
-
-bool haveDisplay() {
-  const char* d = std::getenv("DISPLAY");
-  return d && *d;
-}
-
-#define REQUIRE_DISPLAY()                                                   \
-  do {                                                                      \
-    if (!haveDisplay()) {                                                   \
-      if (std::getenv("VELDRA_NEEDS_DISPLAY")) FAIL() << "no display set"; \
-      GTEST_SKIP() << "no display";                                         \
-    }                                                                       \
-  } while (0)
 
 using programrun::Outcome;
 
