@@ -39,7 +39,7 @@ constexpr void lay_out_frame(Frame& frame, int x0, int y0, int x1, int y1, int b
   frame.xmax = 1;
   frame.ymax = 1;
   frame.background = background;
-  frame.precision = 6;
+  frame.precision = defaultNumberPrecision;
   frame.foreground = foreground;
 }
 
