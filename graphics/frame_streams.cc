@@ -34,10 +34,7 @@ Frame& Frame::operator<<(const char* text) {
   return *this;
 }
 
-Frame& Frame::operator<<(const frstring& text) {
-  const frstring copy(text);
-  return *this << copy.text();
-}
+Frame& Frame::operator<<(const frstring& text) { return *this << text.text(); }
 
 Frame& Frame::operator<<(char c) {
   const char text[2] = {c, '\0'};
