@@ -54,16 +54,8 @@ Frame::Frame(const Frame* parent, text_cell first, text_cell last, int backgroun
 }
 
 Frame::Frame(const Frame* parent, int x0, int y0, int x1, int y1, double xmin, double ymin, double xmax, double ymax,
-             int background, int foreground, int margin_x, int margin_y) {
-  place_in_parent(parent, x0, y0, x1, y1);
-  this->margin_x = margin_x;
-  this->margin_y = margin_y;
-  row = 0;
-  col = 0;
-  current_frame = this;
-  set_text_limits(this);
-  this->background = background;
-  this->foreground = foreground;
+             int background, int foreground, int margin_x, int margin_y)
+    : Frame(parent, x0, y0, x1, y1, background, foreground, margin_x, margin_y) {
   set_world_box(this, xmin, ymin, xmax, ymax);
 }
 

@@ -1,14 +1,11 @@
 // The stream operators of Frame: text and numbers written at the text
 // cursor, typed lines and numbers read there.
-#include <locale>
-#include <sstream>
 #include <string>
 
 #include "graphics/frames.h"
 #include "graphics/frstring.h"
 #include "graphics/number_text.h"
 #include "graphics/text_output.h"
-#include "numerics/intervals/rounding.h"
 
 namespace rigo::fenra {
 
@@ -21,21 +18,12 @@ constexpr int backspace_key = 8;
 
 bool ends_line(int key) { return key == '\n' || key == '\r'; }
 
-// The number at the start of the text as an input stream extracts it.
-template <typename T>
-void extract(const frstring& line, T& value) {
-  rigo::rounding::NearestGuard nearest;
-  std::istringstream in{std::string(line.text())};
-  in.imbue(std::locale::classic());
-  in >> value;
-}
-
 // A typed line, then the number at its start.
 template <typename T>
 Frame& read_number(Frame& frame, T& value) {
   frstring line;
   frame.read_text(line);
-  extract(line, value);
+  value = leading_number<T>(line.text());
   return frame;
 }
 
@@ -46,10 +34,7 @@ Frame& Frame::operator<<(const char* text) {
   return *this;
 }
 
-Frame& Frame::operator<<(const frstring& text) {
-  const frstring copy(text);
-  return *this << copy.text();
-}
+Frame& Frame::operator<<(const frstring& text) { return *this << text.text(); }
 
 Frame& Frame::operator<<(char c) {
   const char text[2] = {c, '\0'};

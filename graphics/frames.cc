@@ -39,7 +39,7 @@ constexpr void lay_out_frame(Frame& frame, int x0, int y0, int x1, int y1, int b
   frame.xmax = 1;
   frame.ymax = 1;
   frame.background = background;
-  frame.precision = 6;
+  frame.precision = defaultNumberPrecision;
   frame.foreground = foreground;
 }
 
@@ -65,11 +65,6 @@ Frame* new_frame_over(Frame* frame, const pixel_box& box, const Frame& parent) {
   init_frame(frame, box.x0, box.y0, box.x1, box.y1, parent.background, parent.foreground, char_height / 2,
              char_width / 2);
   return frame;
-}
-
-void stroke(int x0, int y0, int x1, int y1) {
-  move_to(x0, y0);
-  line_to(x1, y1);
 }
 
 }  // namespace
@@ -237,7 +232,10 @@ void draw_rectangle(int x0, int y0, int x1, int y1) {
 
 void draw_box_outline(const pixel_box& box) { draw_rectangle(box.x0, box.y0, box.x1, box.y1); }
 
-void draw_line(int x0, int y0, int x1, int y1) { stroke(x0, y0, x1, y1); }
+void draw_line(int x0, int y0, int x1, int y1) {
+  move_to(x0, y0);
+  line_to(x1, y1);
+}
 
 void draw_cell_box(Frame* frame, int col0, int row0, int col1, int row1) {
   draw_box_outline(cell_box(*frame, row0, col0, row1, col1));
@@ -246,8 +244,8 @@ void draw_cell_box(Frame* frame, int col0, int row0, int col1, int row1) {
 void draw_square(int x, int y, int r) { draw_rectangle(x - r, y - r, x + r, y + r); }
 
 void draw_plus(int x, int y, int r) {
-  stroke(x, y + r, x, y - r);
-  stroke(x - r, y, x + r, y);
+  draw_line(x, y + r, x, y - r);
+  draw_line(x - r, y, x + r, y);
 }
 
 void draw_diamond(int x, int y, int r) {
@@ -259,8 +257,8 @@ void draw_diamond(int x, int y, int r) {
 }
 
 void draw_xmark(int x, int y, int r) {
-  stroke(x - r, y - r, x + r, y + r);
-  stroke(x - r, y + r, x + r, y - r);
+  draw_line(x - r, y - r, x + r, y + r);
+  draw_line(x - r, y + r, x + r, y - r);
 }
 
 void draw_frame_border(Frame* frame) {
@@ -282,7 +280,7 @@ void draw_scale(Frame* frame) {
   for (int tick = 0; tick < 5 && xmax - dx / 2 > x; ++tick, x += dx) {
     const int px = pixel_x(x);
     const int py = pixel_y(ymin);
-    stroke(px, py, px, py - 5);
+    draw_line(px, py, px, py - 5);
     move_to(px - 2 * char_width, py - char_height - 8);
     std::snprintf(label, sizeof label, "%4.1f", x);
     draw_text(label);
@@ -291,7 +289,7 @@ void draw_scale(Frame* frame) {
   for (int tick = 0; tick < 5 && ymax - dy / 2 > y; ++tick, y += dy) {
     const int px = pixel_x(xmin);
     const int py = pixel_y(y);
-    stroke(px, py, px + 5, py);
+    draw_line(px, py, px + 5, py);
     move_to(px + 10, py - char_height / 2 - 1);
     std::snprintf(label, sizeof label, "%4.1f", y);
     draw_text(label);

@@ -12,6 +12,7 @@
 #include <string>
 #include <type_traits>
 
+#include "graphics/number_text.h"
 #include "graphics/primitives.h"
 #include "numerics/intervals/rounding.h"
 
@@ -48,7 +49,7 @@ struct Frame {
   int last_col = 0;
   int background = 0;  // colour indices
   int foreground = 1;
-  int precision = 6;  // significant digits of numbers written through the frame
+  int precision = defaultNumberPrecision;  // significant digits of numbers written through the frame
 
   // Construction and placement. Each sets the frame up as init_frame does
   // (world box (0, 0)-(1, 1), cursor and pen at the start) and makes it

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <locale>
 #include <sstream>
+#include <string>
 
 #include "numerics/intervals/rounding.h"
 
@@ -33,5 +34,27 @@ std::string number_text(double x, int precision) {
   widen_exponent(text);
   return text;
 }
+
+template <typename T>
+T leading_number(const char* text, int* consumed) {
+  rigo::rounding::NearestGuard nearest;
+  std::istringstream in{std::string(text)};
+  in.imbue(std::locale::classic());
+  T value{};
+  in >> value;
+  int taken = 0;
+  // A failed extraction stores 0 when no number was there, the type's
+  // nearest limit when the number was out of range.
+  if (!(in.fail() && value == T{})) {
+    in.clear();  // at the end of the text the position is the length
+    taken = static_cast<int>(in.tellg());
+  }
+  if (consumed != nullptr) *consumed = taken;
+  return value;
+}
+
+template double leading_number<double>(const char*, int*);
+template int leading_number<int>(const char*, int*);
+template long leading_number<long>(const char*, int*);
 
 }  // namespace rigo::fenra

@@ -1,5 +1,6 @@
-// The kernel's text of a double, shared by everything that writes numbers
-// for people (kernel strings, frame streams).
+// The kernel's text of a double, and the number at the start of a text:
+// shared by everything that writes numbers for people or reads them from
+// texts (kernel strings, frame streams).
 #pragma once
 
 #include <string>
@@ -19,5 +20,13 @@ constexpr int defaultNumberPrecision = 6;
 // negative one as 6, as in C. The digits are rounded to nearest whatever
 // the rounding direction in force, and do not depend on the C locale.
 std::string number_text(double x, int precision = defaultNumberPrecision);
+
+// The number at the start of text as a stream's formatted extraction reads
+// it (leading white space skipped), in round-to-nearest and the C locale: 0
+// when no number starts the text, the type's nearest limit when the number
+// is beyond its range. *consumed is the count of characters taken, 0 when
+// no number was there. Made for double, int and long.
+template <typename T>
+T leading_number(const char* text, int* consumed = nullptr);
 
 }  // namespace rigo::fenra

@@ -3,9 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <locale>
 #include <ostream>
-#include <sstream>
 #include <string>
 
 #include "graphics/number_text.h"
@@ -45,21 +43,9 @@ std::int64_t clamped_digits(const char* text, int& pos, std::int64_t limit) {
 // Formatted extraction of T from the front of s; s keeps the rest.
 template <typename T>
 frstring& take_number(frstring& s, T& value) {
-  rigo::rounding::NearestGuard nearest;
-  std::istringstream in{std::string(s.text())};
-  in.imbue(std::locale::classic());
-  T read{};
-  in >> read;
-  // A failed extraction stores 0 when no number was there, the type's
-  // nearest limit when the number was out of range.
-  if (in.fail() && read == T{}) {
-    value = T{};
-    return s;
-  }
-  value = read;
-  in.clear();  // at the end of the text the position is the length
-  std::streamoff consumed = in.tellg();
-  s = s.tail(static_cast<int>(consumed));
+  int consumed = 0;
+  value = leading_number<T>(s.text(), &consumed);
+  if (consumed > 0) s = s.tail(consumed);
   return s;
 }
 

@@ -9,6 +9,7 @@
 
 #include "graphics/frames.h"
 #include "graphics/frstring.h"
+#include "cell_text.h"
 #include "recording_primitives.h"
 
 namespace {
@@ -19,7 +20,7 @@ using lines = std::vector<std::string>;
 // The text drawn at the cell (row, col) of a frame at (0, 0) with the
 // initial 13 by 22 cell and the kernel's margins 11 and 6.
 std::string at(int row, int col, const std::string& text, const std::string& colours = " c3 b2") {
-  return "text " + std::to_string(col * 13 + 11) + " " + std::to_string(row * 22 + 6) + " \"" + text + "\"" + colours;
+  return kernel_test::text_in_cell(0, 0, row, col, text, colours);
 }
 
 void type(kernel_test::RecordingPrimitives& rec, const std::string& keys) {

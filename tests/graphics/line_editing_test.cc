@@ -5,6 +5,7 @@
 
 #include "graphics/frames.h"
 #include "graphics/frstring.h"
+#include "cell_text.h"
 #include "recording_primitives.h"
 
 namespace {
@@ -19,7 +20,7 @@ constexpr int right = 318;
 // initial 13 by 22 cell and the kernel's margins 11 and 6: the field in 1 on
 // 0, its cursor cell inverse, the blank field in the frame's 3 on 2.
 std::string at(int row, int col, const std::string& text, const std::string& colours) {
-  return "text " + std::to_string(col * 13 + 11) + " " + std::to_string(row * 22 + 6) + " \"" + text + "\"" + colours;
+  return kernel_test::text_in_cell(0, 0, row, col, text, colours);
 }
 std::string field(int col, const std::string& text) { return at(1, col, text, " c1 b0"); }
 std::string cursor(int col, const std::string& text) { return at(1, col, text, " c0 b1"); }

@@ -13,6 +13,7 @@
 #include "graphics/graphics_opening.h"
 #include "graphics/status_panel.h"
 #include "graphics/values_panel.h"
+#include "cell_text.h"
 #include "recording_primitives.h"
 
 namespace {
@@ -25,8 +26,7 @@ std::string box_of(const rf::Frame* f) { return kernel_test::box_of(*f); }
 // The text drawn at the cell (row, col) of a frame, with the 13 by 22 cell
 // and margins 11 and 6, in the colours 1 on 0 that open_graphics leaves.
 std::string at(const rf::Frame* f, int row, int col, const std::string& text) {
-  return "text " + std::to_string(f->x0 + col * 13 + 11) + " " + std::to_string(f->y0 + row * 22 + 6) + " \"" + text +
-         "\" c1 b0";
+  return kernel_test::text_in_cell(f->x0, f->y0, row, col, text, " c1 b0");
 }
 
 // The four sides of a frame's border.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/exit_status.h"
+#include "cell_text.h"
 #include "recording_primitives.h"
 
 namespace {
@@ -19,7 +20,7 @@ using lines = std::vector<std::string>;
 // The text a frame draws at its text cell (row, col), with the frame at
 // (0, 0), the initial 13 by 22 cell and the kernel's margins 11 and 6.
 std::string cell_text(int row, int col, const std::string& text) {
-  return "text " + std::to_string(col * 13 + 11) + " " + std::to_string(row * 22 + 6) + " \"" + text + "\" c0 b0";
+  return kernel_test::text_in_cell(0, 0, row, col, text, " c0 b0");
 }
 
 class TextTest : public kernel_test::KernelTest {
