@@ -9,6 +9,12 @@
 
 namespace tessel::homology {
 
+// The cube with all corner coordinates 0 in dimension d, its corner
+// registered: the cube whose configurations the tables describe. Throws
+// "Non-positive dimension of a cube.", "Too high space dimension." and
+// "Negative number of a cube.".
+cube originCube(int d);
+
 // For every set bit n of the configuration (bits 0 .. 3^d - 2, in
 // increasing order), includes the common face of the cube and its
 // neighbour n into the complex (its corners registered) and returns how
@@ -19,12 +25,6 @@ namespace tessel::homology {
 // "Trying to intersect cubes of different dimension.", "A neighbour of a
 // cube lies outside the range of 16-bit coordinates.", the messages of the
 // cells and "Trying to retrieve forgotten coordinates.".
-// The cube with all corner coordinates 0 in dimension d, its corner
-// registered: the cube whose configurations the tables describe. Throws
-// "Non-positive dimension of a cube.", "Too high space dimension." and
-// "Negative number of a cube.".
-cube originCube(int d);
-
 int buildIntersectionComplex(const cube& q, const bitfield& configuration,
                              geometricComplex& complex, bool addPoints);
 

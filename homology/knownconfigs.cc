@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cubes/channels.h"
+#include "homology/neighbours.h"
 
 namespace tessel::homology {
 
@@ -19,12 +20,8 @@ struct cacheTable {
 // Built at start-up and destroyed at exit, dropping every set silently.
 cacheTable caches;
 
-// The bytes of one configuration of dimension d: (3^d - 1 + 7) / 8.
-long long fieldBytes(int d) {
-  long long bits = 1;
-  for (int i = 0; i < d; ++i) bits *= 3;
-  return (bits - 1 + 7) / 8;
-}
+// The bytes of one configuration of dimension d <= maxConfigDimension.
+long long fieldBytes(int d) { return bitfieldBytes(neighbourCount(d)); }
 
 }  // namespace
 
@@ -82,9 +79,7 @@ void knownConfigs::allocate(int d) {
   const int capacity = capacityOf(d, caches.budget[d]);
   release(d);
   if (capacity == 0) return;
-  long long bits = 1;
-  for (int i = 0; i < d; ++i) bits *= 3;
-  caches.sets[d] = std::make_unique<bitfieldSet>(static_cast<int>(bits - 1), capacity);
+  caches.sets[d] = std::make_unique<bitfieldSet>(neighbourCount(d), capacity);
   const long long megabytes = (capacity * fieldBytes(d) + 524288) / 1048576;
   msgOut << capacity << " bit fields allocated (" << megabytes << " MB) to speed up " << d
          << "-dimensional reduction.\n";
