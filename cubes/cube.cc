@@ -10,7 +10,7 @@ cube::cube(const std::int16_t* x, int d) {
   if (coordinatesForgotten) throw "Trying to find the number of forgotten coordinates.";
   const int n = registerPoint(x, d);
   if (n < 0) throw "Negative number of a cube.";
-  code = static_cast<std::uint32_t>(n) | (static_cast<std::uint32_t>(d) << 26);
+  code = withCorner(n, d).code;
 }
 
 const std::int16_t* cube::coordinates() const { return coordsOf(cornerNumber(), dimension()); }

@@ -13,6 +13,13 @@ class cube {
   cube() = default;  // code 0: dimension 0
   // Registers the corner x when new; throws for d outside 1 to 25.
   cube(const std::int16_t* x, int d);
+  // The cube of dimension d whose corner has the given number; nothing is
+  // registered or checked.
+  static cube withCorner(int number, int d) {
+    cube c;
+    c.code = static_cast<std::uint32_t>(number) | (static_cast<std::uint32_t>(d) << 26);
+    return c;
+  }
 
   int dimension() const { return static_cast<int>(code >> 26); }
   int cornerNumber() const { return static_cast<int>(code & 0x3ffffffu); }

@@ -98,9 +98,7 @@ cube pointNumberCube(bool numberRead, std::int64_t n) {
   if (!numberRead || d <= 0 || n <= 0 || n - 1 > maxPointNumber ||
       !coordsOf(static_cast<int>(n - 1), d))
     throw pointNumberError;
-  cube q;
-  q.code = static_cast<std::uint32_t>(n - 1) | (static_cast<std::uint32_t>(d) << 26);
-  return q;
+  return cube::withCorner(static_cast<int>(n - 1), d);
 }
 
 // The line form after its first coordinate: the rest of the line, which a

@@ -26,12 +26,6 @@ const std::int16_t* cornerOf(const cube& q) {
   return x;
 }
 
-cube cubeOfPoint(int number, int d) {
-  cube c;
-  c.code = static_cast<std::uint32_t>(number) | (static_cast<std::uint32_t>(d) << 26);
-  return c;
-}
-
 // The base-3 digit of a coordinate difference, or -1 when the two
 // coordinates do not touch (a wrap period p makes 0 and p - 1 touch).
 int digitOf(int difference, int period) {
@@ -79,7 +73,7 @@ cube neighbourByNumber(const cube& q, int n, bool addPoints) {
   }
   if (addPoints) return cube(y, d);
   const int number = findPoint(y, d);
-  return number < 0 ? q : cubeOfPoint(number, d);
+  return number < 0 ? q : cube::withCorner(number, d);
 }
 
 int neighbourBitOf(const cube& q, const cube& other) {
