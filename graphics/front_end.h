@@ -24,7 +24,8 @@ int run_front_end(int argc, char** argv, ProgramMain program);
 // while the caller waits; anywhere else this is std::exit(status).
 [[noreturn]] void end_process(int status);
 
-// Running since the start of the front end: the time base of the kernel.
+// Running since the start of the front end. The kernel's ticks come from
+// the window primitives' steady clock instead, which never goes back.
 extern wxStopWatch* tick_stopwatch;
 
 }  // namespace rigo::fenra
