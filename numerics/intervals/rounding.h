@@ -116,6 +116,14 @@ namespace detail {
   DoubleRounding::setUpward();
   return r;
 }
+
+// r, the negated form of op(a, b) below, or op(a, b) switched when r is a
+// NaN.
+[[gnu::always_inline]] inline double negatedOrSwitched(double r, double (*op)(double, double), double a,
+                                                      double b) {
+  if (r != r) [[unlikely]] return switchedDownward(op, a, b);
+  return r;
+}
 }  // namespace detail
 
 // One operation rounded downward while upward rounding is in force, without
@@ -125,24 +133,16 @@ namespace detail {
 // with their signs, infinities and overflow included; only the sign of a
 // NaN would differ, so a NaN is computed again under downward rounding.
 [[gnu::always_inline]] inline double addDownward(double a, double b) {
-  const double r = -sub(-a, b);
-  if (r != r) [[unlikely]] return detail::switchedDownward(add, a, b);
-  return r;
+  return detail::negatedOrSwitched(-sub(-a, b), add, a, b);
 }
 [[gnu::always_inline]] inline double subDownward(double a, double b) {
-  const double r = -add(-a, b);
-  if (r != r) [[unlikely]] return detail::switchedDownward(sub, a, b);
-  return r;
+  return detail::negatedOrSwitched(-add(-a, b), sub, a, b);
 }
 [[gnu::always_inline]] inline double mulDownward(double a, double b) {
-  const double r = -mul(-a, b);
-  if (r != r) [[unlikely]] return detail::switchedDownward(mul, a, b);
-  return r;
+  return detail::negatedOrSwitched(-mul(-a, b), mul, a, b);
 }
 [[gnu::always_inline]] inline double divDownward(double a, double b) {
-  const double r = -div(-a, b);
-  if (r != r) [[unlikely]] return detail::switchedDownward(div, a, b);
-  return r;
+  return detail::negatedOrSwitched(-div(-a, b), div, a, b);
 }
 
 // Round-to-nearest for the lifetime of the guard, in both the SSE unit

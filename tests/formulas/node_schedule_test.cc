@@ -83,20 +83,39 @@ void expectSameState(const Tree<T>& a, const Tree<T>& b) {
   }
 }
 
+// Two copies of the tree, one with its schedule.
 template <typename T>
-class Schedule : public ::testing::Test {};
+class Schedule : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scheduled.build();
+    descended.build();
+    schedule.build(scheduled.root);
+    ASSERT_FALSE(schedule.empty());
+  }
+
+  // Writes new variable values at index k into both trees, then requests k
+  // of the schedule and of the descent (reset from the root on a restart):
+  // the same bits, the root's own entry, and the same state of every node.
+  void request(int k, bool restart, double seed) {
+    scheduled.setVariables(k, seed);
+    descended.setVariables(k, seed);
+    const T* got = schedule.coefficient(k, restart);
+    ASSERT_NE(got, nullptr);
+    if (restart) descended.root->invalidate();
+    const T& want = descended.root->coefficient(k);
+    EXPECT_TRUE(sameBits(*got, want));
+    EXPECT_EQ(got, &scheduled.root->m_coefficients[k]);
+    expectSameState(scheduled, descended);
+  }
+
+  Tree<T> scheduled, descended;
+  NodeSchedule<T> schedule;
+};
 using Scalars = ::testing::Types<double, Interval>;
 TYPED_TEST_SUITE(Schedule, Scalars);
 
 TYPED_TEST(Schedule, RequestsLeaveTheSameBitsAndMemoAsTheDescent) {
-  using T = TypeParam;
-  Tree<T> scheduled, descended;
-  scheduled.build();
-  descended.build();
-  NodeSchedule<T> schedule;
-  schedule.build(scheduled.root);
-  ASSERT_FALSE(schedule.empty());
-
   // Passes in order, an index asked again, a lower one, a skipped one, and
   // restarts from new points. Every request writes new variable values at
   // its index, which a stored index must not take up.
@@ -110,42 +129,23 @@ TYPED_TEST(Schedule, RequestsLeaveTheSameBitsAndMemoAsTheDescent) {
   for (const Request& q : requests) {
     SCOPED_TRACE(::testing::Message() << "k " << q.k << (q.restart ? " restart" : ""));
     seed += q.restart ? -0.71 : 0.0625;
-    scheduled.setVariables(q.k, seed);
-    descended.setVariables(q.k, seed);
-    const T* got = schedule.coefficient(q.k, q.restart);
-    ASSERT_NE(got, nullptr);
-    if (q.restart) descended.root->invalidate();
-    const T& want = descended.root->coefficient(q.k);
-    EXPECT_TRUE(sameBits(*got, want));
-    EXPECT_EQ(got, &scheduled.root->m_coefficients[q.k]);
-    expectSameState(scheduled, descended);
+    ASSERT_NO_FATAL_FAILURE(this->request(q.k, q.restart, seed));
   }
 }
 
 TYPED_TEST(Schedule, ResetsOfTheWholeTreeKeepItInStepWithTheDescent) {
-  using T = TypeParam;
-  Tree<T> scheduled, descended;
-  scheduled.build();
-  descended.build();
-  NodeSchedule<T> schedule;
-  schedule.build(scheduled.root);
   double seed = 0.3;
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(::testing::Message() << "round " << round);
     for (int k = 0; k < 3; ++k) {
-      scheduled.setVariables(k, seed + k);
-      descended.setVariables(k, seed + k);
-      const T* got = schedule.coefficient(k, false);
-      const T& want = descended.root->coefficient(k);
-      ASSERT_NE(got, nullptr);
-      EXPECT_TRUE(sameBits(*got, want)) << k;
-      expectSameState(scheduled, descended);
+      SCOPED_TRACE(::testing::Message() << "k " << k);
+      ASSERT_NO_FATAL_FAILURE(this->request(k, false, seed + k));
     }
     // A reset from the root by the owner, between passes, instead of a
     // restart: the next requests compute everything again.
-    scheduled.root->invalidate();
-    descended.root->invalidate();
-    expectSameState(scheduled, descended);
+    this->scheduled.root->invalidate();
+    this->descended.root->invalidate();
+    expectSameState(this->scheduled, this->descended);
     seed += 0.45;
   }
 }
