@@ -239,7 +239,7 @@ void FenraFrame::freeBackingStore() {
 }
 
 void FenraFrame::saveImage(PictureFormat format) {
-  const wxString path = window_dialogs().askSavePath(this, "Save bitmap", picture_wildcard(format));
+  const wxString path = ask_save_path(this, "Save bitmap", picture_wildcard(format));
   if (path.empty()) return;
   bool saved;
   {
@@ -253,11 +253,11 @@ void FenraFrame::saveImage(PictureFormat format) {
     else
       backingDC->SelectObject(*backingBitmap);
   }
-  if (!saved) window_dialogs().showMessage(this, "Unable to save - an error occurred.", "Not saved", wxOK);
+  if (!saved) show_message(this, "Unable to save - an error occurred.", "Not saved", wxOK);
 }
 
 bool FenraFrame::confirmInterrupt() {
-  return window_dialogs().showMessage(this, "This will interrupt the program.\nAre you sure you really want this?",
+  return show_message(this, "This will interrupt the program.\nAre you sure you really want this?",
                                       "Fenra Interrupt", wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION) != wxNO;
 }
 
@@ -313,14 +313,14 @@ void FenraFrame::onClearContents(wxCommandEvent&) {
 }
 
 void FenraFrame::onMisbehave(wxCommandEvent&) {
-  window_dialogs().showMessage(this,
+  show_message(this,
                                "This window must not misbehave!\n"
                                "If it does, complain to whoever wrote the program.",
                                "Misbehave", wxOK | wxICON_INFORMATION);
 }
 
 void FenraFrame::onAbout(wxCommandEvent&) {
-  window_dialogs().showMessage(this, "The Fenra graphics kernel for wxWindows (wxWidgets),\nwritten in June 2004.",
+  show_message(this, "The Fenra graphics kernel for wxWindows (wxWidgets),\nwritten in June 2004.",
                                "About the program", wxOK | wxICON_INFORMATION);
 }
 

@@ -5,6 +5,8 @@
 
 #include <wx/string.h>
 
+#include <functional>
+
 class wxWindow;
 
 namespace rigo::fenra::wxWin {
@@ -31,5 +33,17 @@ class ToolkitDialogs : public WindowDialogs {
 // Installing null goes back to the toolkit's; the previous one is returned.
 WindowDialogs& window_dialogs();
 WindowDialogs* install_window_dialogs(WindowDialogs* dialogs);
+
+// The window's questions and messages through the dialogs in force. While
+// such a call runs, the dialog counts as open.
+wxString ask_save_path(wxWindow* parent, const wxString& message, const wxString& wildcard);
+int show_message(wxWindow* parent, const wxString& text, const wxString& caption, long style);
+
+// Runs task once no dialog of the window is open: at once when none is,
+// else on the main thread after the handler that opened the outermost one
+// has returned. A dialog's own event loop runs the main thread's tasks, the
+// end of the window among them, and its call returns into the window that
+// opened it: the window may go only through this.
+void when_no_dialog_open(std::function<void()> task);
 
 }  // namespace rigo::fenra::wxWin

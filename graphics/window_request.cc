@@ -5,6 +5,7 @@
 #include "graphics/fenra_frame.h"
 #include "graphics/main_thread.h"
 #include "graphics/patterns.h"
+#include "graphics/window_dialogs.h"
 #include "graphics/worker_thread.h"
 
 namespace rigo::fenra {
@@ -23,14 +24,17 @@ void forget_destroyed_window(wxWindowDestroyEvent& event) {
   event.Skip();
 }
 
-// Main thread: the end of the window when the computation has ended.
-void destroy_main_window() {
+void end_main_window() {
   if (wxFrame* frame = main_frame.exchange(nullptr)) {
     frame->Destroy();
     if (free_patterns_hook) free_patterns_hook();
   }
   wxTheApp->ExitMainLoop();
 }
+
+// Main thread: the end of the window when the computation has ended, once
+// no dialog of the window is open any more.
+void destroy_main_window() { wxWin::when_no_dialog_open(end_main_window); }
 
 }  // namespace
 
