@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/socket.h>
 #include <wx/stopwatch.h>
 
 #include <cstdio>
@@ -52,7 +53,12 @@ bool start_toolkit() {
   int count = 1;
   // Its own complaint about the display is replaced by ours.
   wxLogNull quiet;
-  return wxEntryStart(count, toolkit_arguments);
+  if (!wxEntryStart(count, toolkit_arguments)) return false;
+  // The socket layer starts with the toolkit, on the main thread, as the
+  // window's start-up has always done; nothing of ours uses it, and the
+  // toolkit's cleanup ends it.
+  wxSocketBase::Initialize();
+  return true;
 }
 
 // The computation has returned: the status is its result.

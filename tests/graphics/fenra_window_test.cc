@@ -6,6 +6,7 @@
 // X server and from saved files, and compared with pixels computed here.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <wx/socket.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -129,6 +130,11 @@ class Window : public ::testing::Test {
 
 std::string status_text() {
   return on_window([](ww::FenraFrame& w) { return w.GetStatusBar()->GetStatusText(0).ToStdString(); });
+}
+
+// The socket layer started with the toolkit, before the window was made.
+TEST_F(Window, TheToolkitStartedItsSocketLayer) {
+  EXPECT_TRUE(on_main([] { return wxSocketBase::IsInitialized(); }));
 }
 
 TEST_F(Window, MenusCarryTheirIdsLabelsHelpTextsAndChecks) {
