@@ -326,6 +326,14 @@ TEST_F(BmpCreate, ReportsFilesThatCannotBeCreatedOrWritten) {
   EXPECT_EQ(f.putPixel(0, 0, 0, false), -1);
 }
 
+TEST_F(BmpCreate, ANullPathIsRefusedAndLeavesTheObjectUnused) {
+  bitmapFile f;
+  EXPECT_EQ(f.create(nullptr, 4, 4, 24, 0, nullptr, false), -1);
+  EXPECT_EQ(messages(), "");
+  EXPECT_EQ(f.putPixel(0, 0, 0, false), -1);
+  EXPECT_EQ(f.create(path("a.bmp").c_str(), 4, 4, 24, 0, nullptr, true), 0);
+}
+
 // Lowers the limit on the size of files this process writes while it
 // lives; a write past it fails with EFBIG instead of a signal.
 class fileSizeLimit {
