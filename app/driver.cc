@@ -7,6 +7,7 @@
 #include "app/henon.h"
 #include "cubes/channels.h"
 #include "cubes/cubefiles.h"
+#include "cubes/filereplacement.h"
 #include "cubes/indexpair.h"
 #include "dynsys/vanderpol.h"
 #include "dynsys/vanderpol_plane.h"
@@ -89,11 +90,9 @@ namespace {
 template <class T>
 std::int32_t writeFile(const char* name, const T& contents) {
   if (!name || !*name) return -1;
-  std::ofstream out(name, std::ios::out | std::ios::trunc);
-  if (!out) return 1;
-  out << contents;
-  out.close();
-  return out ? 0 : 1;
+  fileReplacement file(name);
+  file.stream() << contents;
+  return file.commit() ? 0 : 1;
 }
 
 // The space dimension each box function reads and writes; 0 for the planar

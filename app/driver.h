@@ -27,8 +27,9 @@ void runIndexPair(const char* sName, const char* q1Name, const char* q2Name, con
 std::int32_t readCubeSetFile(const char* name, tessel::homology::numberedSet<tessel::homology::cube>& set);
 
 // -1 for a null or empty name, writing nothing; otherwise writes the file
-// (truncating an existing one) and returns 0, or 1 when the file cannot be
-// created or not all of it could be written.
+// and returns 0, or 1 when the file cannot be created or not all of it
+// could be written. An existing file of that name is replaced only by a
+// complete one: after a failure it stays as it was.
 std::int32_t writeCubeSetFile(const char* name,
                               const tessel::homology::numberedSet<tessel::homology::cube>& set);
 std::int32_t writeMapFile(const char* name, const tessel::homology::lazyCubeMap& map);

@@ -4,6 +4,7 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "tests/app/program_folder.h"
+#include "tests/cubes/file_size_limit.h"
 #include "tests/cubes/indexpair_model.h"
 
 namespace {
@@ -441,6 +443,32 @@ TEST_F(Program, OutputFilesThatCannotBeWrittenAreNamedAndTheOthersWritten) {
                          e.console + "ERROR: Cannot write the file '/dev/full'. Cannot write the file 'missing/f'.\n",
                          abortedTime);
   EXPECT_EQ(file("q1"), e.q1);
+}
+
+TEST_F(Program, AFullDiskLeavesTheEarlierFilesAsTheyWere) {
+  const fs::path example = sourceDir() / "examples" / "henon.cub";
+  fs::copy_file(example, dir / "s.cub");
+  const Expected e = expectedRun(exampleCubes(example), "s.cub", false);
+  ASSERT_GT(e.q1.size(), 8192u);
+  ASSERT_GT(e.f.size(), 8192u);
+  ASSERT_LT(e.q2.size(), 8192u);
+  for (const char* f : {"q1", "q2", "f"}) writeFile(dir / f, std::string("old ") + f + "\n");
+  Outcome r;
+  {
+    filetest::fileSizeLimit limit(8192);
+    ASSERT_TRUE(limit.ok);
+    r = run({"s.cub", "q1", "q2", "f"});
+  }
+  EXPECT_EQ(r.status, 255);
+  expectEndsWithTimeLine(r.out, e.console + "ERROR: Cannot write the file 'q1'. Cannot write the file 'f'.\n",
+                         abortedTime);
+  EXPECT_EQ(file("q1"), "old q1\n");
+  EXPECT_EQ(file("q2"), e.q2);
+  EXPECT_EQ(file("f"), "old f\n");
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"f", "q1", "q2", "s.cub"}));
 }
 
 }  // namespace
