@@ -14,7 +14,8 @@ extern const char* const programTexts[9];
 
 // Reads S, runs indexPairByGrowth (algorithm 0) or indexPairByIsolation
 // (algorithm 1) on a lazily computed map of the example map mapIndex
-// (0 to 4), reports the sizes on msgOut and writes the three files. Every
+// (0 to 4), reports the sizes on msgOut and writes the three files. Output
+// files that cannot be written are reported before S is read. Every
 // failure is thrown: a message text, or an object of the standard
 // exception hierarchy from the interval arithmetic.
 void runIndexPair(const char* sName, const char* q1Name, const char* q2Name, const char* fName,

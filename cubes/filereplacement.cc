@@ -84,6 +84,8 @@ bool keepModeAndOwner(int fd, const struct stat& old) {
 
 }  // namespace
 
+bool canWriteFile(const char* name) { return planOutput(name).how != outputPlan::refused; }
+
 fileReplacement::fileReplacement(const char* name) : stream_(&buffer_) {
   const outputPlan plan = planOutput(name);
   target_ = plan.target;

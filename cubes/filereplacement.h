@@ -16,6 +16,12 @@
 
 namespace tessel::homology {
 
+// Whether a fileReplacement of that name can be made: the name is not a
+// folder, and the file (when it exists) and its folder may be written, or
+// the name is a device or a pipe that may be written. Creates and opens
+// nothing.
+bool canWriteFile(const char* name);
+
 class fileReplacement {
  public:
   // Creates the new file. Nothing is created for a null or empty name, a

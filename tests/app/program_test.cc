@@ -427,22 +427,43 @@ TEST_F(Program, FailuresOfTheRunEndWithMinusOne) {
   }
 }
 
-TEST_F(Program, OutputFilesThatCannotBeWrittenAreNamedAndTheOthersWritten) {
+TEST_F(Program, OutputFilesThatCannotBeWrittenAreNamedBeforeTheRun) {
+  writeFile(dir / "s.cub", "(38,38)\n");
+  fs::create_directory(dir / "sub");
+  fs::create_symlink("missing/q", dir / "dangling");
+  struct Case {
+    std::vector<std::string> outputs;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"missing/q1", "q2", "f"}, "Cannot write the file 'missing/q1'."},
+      {{"q1", "sub", "missing/f"}, "Cannot write the file 'sub'. Cannot write the file 'missing/f'."},
+      {{"q1", "q2", "new/"}, "Cannot write the file 'new/'."},
+      // A link to a file in a folder that does not exist.
+      {{"dangling", "q2", "f"}, "Cannot write the file 'dangling'."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = {"s.cub"};
+    args.insert(args.end(), c.outputs.begin(), c.outputs.end());
+    const Outcome r = run(args);
+    EXPECT_EQ(r.status, 255);
+    expectEndsWithTimeLine(r.out, banner + "Using Vellmar's algorithm for Henon.\nERROR: " + c.message + "\n",
+                           abortedTime);
+    for (const char* f : {"q1", "q2", "f", "new", "missing"}) EXPECT_FALSE(exists(f)) << f;
+    EXPECT_TRUE(fs::is_empty(dir / "sub"));
+  }
+}
+
+TEST_F(Program, AnOutputThatFailsAtTheEndIsNamedAndTheOthersWritten) {
   writeFile(dir / "s.cub", "(38,38)\n");
   const Expected e = expectedRun({{38, 38}}, "s.cub", false);
-  // A folder that does not exist, and a device that is always full.
-  Outcome r = run({"s.cub", "missing/q1", "q2", "f"});
+  // A device that is always full.
+  const Outcome r = run({"s.cub", "q1", "/dev/full", "f"});
   EXPECT_EQ(r.status, 255);
-  expectEndsWithTimeLine(r.out, e.console + "ERROR: Cannot write the file 'missing/q1'.\n", abortedTime);
-  EXPECT_EQ(file("q2"), e.q2);
-  EXPECT_EQ(file("f"), e.f);
-
-  r = run({"s.cub", "q1", "/dev/full", "missing/f"});
-  EXPECT_EQ(r.status, 255);
-  expectEndsWithTimeLine(r.out,
-                         e.console + "ERROR: Cannot write the file '/dev/full'. Cannot write the file 'missing/f'.\n",
-                         abortedTime);
+  expectEndsWithTimeLine(r.out, e.console + "ERROR: Cannot write the file '/dev/full'.\n", abortedTime);
   EXPECT_EQ(file("q1"), e.q1);
+  EXPECT_EQ(file("f"), e.f);
 }
 
 TEST_F(Program, AFullDiskLeavesTheEarlierFilesAsTheyWere) {
