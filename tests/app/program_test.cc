@@ -356,6 +356,50 @@ TEST_F(Program, ALogOrSequenceFileThatIsSIsRefusedBeforeItIsOpened) {
   EXPECT_EQ(file("s.cub"), cubes);
 }
 
+TEST_F(Program, TwoArgumentsThatNameOneFileAreRefusedBeforeAnythingIsWritten) {
+  const std::string cubes = "(38,38)\n";
+  writeFile(dir / "s.cub", cubes);
+  writeFile(dir / "old.q", "old\n");
+  fs::create_symlink("old.q", dir / "link.q");
+  fs::create_symlink("target.q", dir / "dangling.q");
+  fs::create_directory(dir / "sub");
+  struct Case {
+    std::vector<std::string> args;
+    std::string complaint;
+  };
+  const Case cases[] = {
+      {{"s.cub", "s.cub", "q2", "f"}, "The file Q1 's.cub' is the file S ('s.cub').\n"},
+      {{"s.cub", "q", "q", "q"}, "The file Q2 'q' is the file Q1 ('q').\nThe file F 'q' is the file Q1 ('q').\n"},
+      {{"--log", "out.q1", "s.cub", "out.q1", "q2", "f"},
+       "The log file 'out.q1' is the file Q1 ('out.q1'); it is not opened.\n"},
+      // Names of one file that does not exist yet.
+      {{"s.cub", "q", "./q", "f"}, "The file Q2 './q' is the file Q1 ('q').\n"},
+      {{"s.cub", "q1", "sub/../q", "q"}, "The file F 'q' is the file Q2 ('sub/../q').\n"},
+      {{"s.cub", "dangling.q", "q2", "target.q"}, "The file F 'target.q' is the file Q1 ('dangling.q').\n"},
+      // An existing file under two names.
+      {{"s.cub", "old.q", "link.q", "f"}, "The file Q2 'link.q' is the file Q1 ('old.q').\n"},
+      // A log file apart from the others is not created either.
+      {{"s.cub", "q1", "q2", "f", "--seq", "./f", "--log", "run.log"},
+       "The sequence file './f' is the file F ('f'); it is not opened.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.complaint);
+    const Outcome r = run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "Call with '--help' for help.\n");
+    EXPECT_EQ(r.err, c.complaint);
+    EXPECT_EQ(file("s.cub"), cubes);
+    EXPECT_EQ(file("old.q"), "old\n");
+    for (const char* f : {"q", "q1", "q2", "f", "out.q1", "target.q", "run.log"}) EXPECT_FALSE(exists(f)) << f;
+  }
+
+  // A null device named twice stores nothing that could be overwritten.
+  const Outcome r = run({"s.cub", "q1", "/dev/null", "/dev/null"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(file("q1"), expectedRun({{38, 38}}, "s.cub", false).q1);
+}
+
 TEST_F(Program, QuietHidesTheConsoleButNotTheLog) {
   fs::copy_file(sourceDir() / "examples" / "henon.cub", dir / "s.cub");
   Outcome r = run({"--quiet", "s.cub", "q1", "q2", "f"});
