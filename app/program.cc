@@ -95,30 +95,33 @@ bool sameFile(const char* a, const char* b) {
 
 // Two arguments that name one file would write over each other, or over S
 // before or after it is read: each name that is a file named by an earlier
-// argument is refused with a complaint on err, as an argument error. After a
-// refusal no log or sequence file is opened, so that nothing is created or
-// truncated. The number of names refused.
+// argument is refused with a complaint on err, as an argument error. A
+// refused log or sequence file is not opened, so that opening it truncates
+// nothing; the others are opened as for any argument error. The number of
+// names refused.
 std::int32_t refuseRepeatedFiles(programArguments& a, std::ostream& err) {
   struct namedFile {
-    char* name;
+    char** name;
     const char* what;
   };
   // In the order of the arguments; the last two are opened before the run.
-  const namedFile files[] = {{a.sName, "file S"},   {a.q1Name, "file Q1"},  {a.q2Name, "file Q2"},
-                             {a.fName, "file F"},   {a.logName, "log file"}, {a.seqName, "sequence file"}};
+  const namedFile files[] = {{&a.sName, "file S"},   {&a.q1Name, "file Q1"},   {&a.q2Name, "file Q2"},
+                             {&a.fName, "file F"},   {&a.logName, "log file"}, {&a.seqName, "sequence file"}};
   constexpr int count = 6, firstOpened = 4;
   std::int32_t refused = 0;
   for (int j = 1; j < count; ++j) {
-    if (!files[j].name) continue;
+    char*& name = *files[j].name;
+    if (!name) continue;
     for (int i = 0; i < j; ++i) {
-      if (!files[i].name || !sameFile(files[i].name, files[j].name)) continue;
-      err << "The " << files[j].what << " '" << files[j].name << "' is the " << files[i].what << " ('"
-          << files[i].name << "')" << (j >= firstOpened ? "; it is not opened." : ".") << std::endl;
+      const char* earlier = *files[i].name;
+      if (!earlier || !sameFile(earlier, name)) continue;
+      err << "The " << files[j].what << " '" << name << "' is the " << files[i].what << " ('" << earlier << "')"
+          << (j >= firstOpened ? "; it is not opened." : ".") << std::endl;
       ++refused;
+      if (j >= firstOpened) name = nullptr;
       break;
     }
   }
-  if (refused) a.logName = a.seqName = nullptr;
   return refused;
 }
 

@@ -378,7 +378,8 @@ TEST_F(Program, TwoArgumentsThatNameOneFileAreRefusedBeforeAnythingIsWritten) {
       {{"s.cub", "dangling.q", "q2", "target.q"}, "The file F 'target.q' is the file Q1 ('dangling.q').\n"},
       // An existing file under two names.
       {{"s.cub", "old.q", "link.q", "f"}, "The file Q2 'link.q' is the file Q1 ('old.q').\n"},
-      // A log file apart from the others is not created either.
+      // A refused sequence file is not opened; a log file apart from the
+      // others is written as for any argument error.
       {{"s.cub", "q1", "q2", "f", "--seq", "./f", "--log", "run.log"},
        "The sequence file './f' is the file F ('f'); it is not opened.\n"},
   };
@@ -390,8 +391,9 @@ TEST_F(Program, TwoArgumentsThatNameOneFileAreRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(r.err, c.complaint);
     EXPECT_EQ(file("s.cub"), cubes);
     EXPECT_EQ(file("old.q"), "old\n");
-    for (const char* f : {"q", "q1", "q2", "f", "out.q1", "target.q", "run.log"}) EXPECT_FALSE(exists(f)) << f;
+    for (const char* f : {"q", "q1", "q2", "f", "out.q1", "target.q"}) EXPECT_FALSE(exists(f)) << f;
   }
+  EXPECT_TRUE(file("run.log").ends_with("Call with '--help' for help.\n")) << file("run.log");
 
   // A null device named twice stores nothing that could be overwritten.
   const Outcome r = run({"s.cub", "q1", "/dev/null", "/dev/null"});
