@@ -6,14 +6,21 @@
 
 namespace tessel::homology {
 
+descriptorBuffer::descriptorBuffer() { setp(block_, block_ + sizeof block_); }
+
 descriptorBuffer::int_type descriptorBuffer::overflow(int_type c) {
+  if (sync() != 0) return traits_type::eof();
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-  const char ch = traits_type::to_char_type(c);
-  return writeAll(&ch, 1) ? c : traits_type::eof();
+  *pptr() = traits_type::to_char_type(c);
+  pbump(1);
+  return c;
 }
 
-std::streamsize descriptorBuffer::xsputn(const char* text, std::streamsize n) {
-  return writeAll(text, n) ? n : 0;
+int descriptorBuffer::sync() {
+  const std::streamsize n = pptr() - pbase();
+  if (!writeAll(pbase(), n)) return -1;
+  setp(block_, block_ + sizeof block_);
+  return 0;
 }
 
 // The system may take a part of a write at a time, or be interrupted.
