@@ -7,6 +7,7 @@
 #include "app/henon.h"
 #include "cubes/channels.h"
 #include "cubes/cubefiles.h"
+#include "cubes/filereplacement.h"
 #include "cubes/indexpair.h"
 #include "dynsys/vanderpol.h"
 #include "dynsys/vanderpol_plane.h"
@@ -89,11 +90,9 @@ namespace {
 template <class T>
 std::int32_t writeFile(const char* name, const T& contents) {
   if (!name || !*name) return -1;
-  std::ofstream out(name, std::ios::out | std::ios::trunc);
-  if (!out) return 1;
-  out << contents;
-  out.close();
-  return out ? 0 : 1;
+  fileReplacement file(name);
+  file.stream() << contents;
+  return file.commit() ? 0 : 1;
 }
 
 // The space dimension each box function reads and writes; 0 for the planar
@@ -113,6 +112,20 @@ void checkDimension(const numberedSet<cube>& S, std::int32_t mapIndex) {
   }
 }
 
+// The failures of writing files are named together, one sentence each.
+void addWriteFailure(std::string& failed, const char* name) {
+  failed += std::string(failed.empty() ? "" : " ") + "Cannot write the file '" + (name ? name : "") + "'.";
+}
+
+// A run may take hours: an output that cannot be written is reported
+// before it, not after. Creates no file.
+void checkOutputs(const char* q1Name, const char* q2Name, const char* fName) {
+  std::string failed;
+  for (const char* name : {q1Name, q2Name, fName})
+    if (!canWriteFile(name)) addWriteFailure(failed, name);
+  if (!failed.empty()) throw keptMessage(failed);
+}
+
 }  // namespace
 
 std::int32_t writeCubeSetFile(const char* name, const numberedSet<cube>& set) {
@@ -129,6 +142,7 @@ void runIndexPair(const char* sName, const char* q1Name, const char* q2Name, con
   if (mapIndex < 0 || mapIndex > 4) throw "Unknown map index.";
   if (algorithm < 0 || algorithm > 1) throw "Unknown algorithm.";
   msgOut << "Using " << programTexts[algorithm] << " for " << programTexts[mapIndex + 2] << ".\n";
+  checkOutputs(q1Name, q2Name, fName);
 
   numberedSet<cube> S;
   msgOut << "Reading S from '" << (sName ? sName : "") << "'... ";
@@ -149,13 +163,8 @@ void runIndexPair(const char* sName, const char* q1Name, const char* q2Name, con
 
   // Every file is attempted; those that fail are named together.
   std::string failed;
-  const auto check = [&failed](std::int32_t result, const char* name) {
-    if (result != 0)
-      failed += std::string(failed.empty() ? "" : " ") + "Cannot write the file '" +
-                (name ? name : "") + "'.";
-  };
-  check(writeCubeSetFile(q1Name, Q1), q1Name);
-  check(writeCubeSetFile(q2Name, Q2), q2Name);
-  check(writeMapFile(fName, F), fName);
+  if (writeCubeSetFile(q1Name, Q1) != 0) addWriteFailure(failed, q1Name);
+  if (writeCubeSetFile(q2Name, Q2) != 0) addWriteFailure(failed, q2Name);
+  if (writeMapFile(fName, F) != 0) addWriteFailure(failed, fName);
   if (!failed.empty()) throw keptMessage(failed);
 }

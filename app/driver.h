@@ -14,7 +14,8 @@ extern const char* const programTexts[9];
 
 // Reads S, runs indexPairByGrowth (algorithm 0) or indexPairByIsolation
 // (algorithm 1) on a lazily computed map of the example map mapIndex
-// (0 to 4), reports the sizes on msgOut and writes the three files. Every
+// (0 to 4), reports the sizes on msgOut and writes the three files. Output
+// files that cannot be written are reported before S is read. Every
 // failure is thrown: a message text, or an object of the standard
 // exception hierarchy from the interval arithmetic.
 void runIndexPair(const char* sName, const char* q1Name, const char* q2Name, const char* fName,
@@ -27,8 +28,9 @@ void runIndexPair(const char* sName, const char* q1Name, const char* q2Name, con
 std::int32_t readCubeSetFile(const char* name, tessel::homology::numberedSet<tessel::homology::cube>& set);
 
 // -1 for a null or empty name, writing nothing; otherwise writes the file
-// (truncating an existing one) and returns 0, or 1 when the file cannot be
-// created or not all of it could be written.
+// and returns 0, or 1 when the file cannot be created or not all of it
+// could be written. An existing file of that name is replaced only by a
+// complete one: after a failure it stays as it was.
 std::int32_t writeCubeSetFile(const char* name,
                               const tessel::homology::numberedSet<tessel::homology::cube>& set);
 std::int32_t writeMapFile(const char* name, const tessel::homology::lazyCubeMap& map);

@@ -11,6 +11,7 @@
 #include "app/driver.h"
 #include "cubes/arguments.h"
 #include "cubes/channels.h"
+#include "cubes/linkend.h"
 #include "cubes/timer.h"
 
 using namespace tessel::homology;
@@ -67,22 +68,60 @@ void declareArguments(arglist& list, programArguments& a) {
   appendUnit(list, new argunit<bool>("-debug", a.debug, true), argelement::isSwitch);
 }
 
-// A log or sequence file is created empty before S is read: one that is S
-// itself (the same device and inode, whatever the names) is refused with a
-// complaint on err, as an argument error, and is not opened. The number of
-// files refused.
-std::int32_t refuseFilesThatAreS(programArguments& a, std::ostream& err) {
-  std::int32_t refused = 0;
-  const auto refuse = [&](char*& name, const char* what) {
-    std::error_code ec;
-    if (!a.sName || !name || !std::filesystem::equivalent(name, a.sName, ec)) return;
-    err << "The " << what << " file '" << name << "' is the file S ('" << a.sName
-        << "'); it is not opened." << std::endl;
-    name = nullptr;
-    ++refused;
+namespace fs = std::filesystem;
+
+// The file a name that does not exist yet would be: its links followed,
+// "." and ".." resolved, from the root (so q and ./q are one file).
+fs::path resolvedPath(const char* name) {
+  const fs::path linked = followLinks(name);
+  std::error_code ec;
+  const fs::path p = fs::absolute(linked.empty() ? fs::path(name) : linked, ec);
+  if (ec) return fs::path(name).lexically_normal();
+  const fs::path resolved = fs::weakly_canonical(p, ec);
+  return ec ? p.lexically_normal() : resolved;
+}
+
+// Whether two names are one file: the same device and inode when either
+// exists, else the same resolved path. A terminal, a null device or a pipe
+// keeps nothing that a second write could spoil.
+bool sameFile(const char* a, const char* b) {
+  std::error_code ec;
+  const fs::file_status sa = fs::status(a, ec);
+  const fs::file_status sb = fs::status(b, ec);
+  if (fs::exists(sa) || fs::exists(sb))
+    return fs::equivalent(a, b, ec) && !fs::is_character_file(sa) && !fs::is_fifo(sa);
+  return resolvedPath(a) == resolvedPath(b);
+}
+
+// Two arguments that name one file would write over each other, or over S
+// before or after it is read: each name that is a file named by an earlier
+// argument is refused with a complaint on err, as an argument error. A
+// refused log or sequence file is not opened, so that opening it truncates
+// nothing; the others are opened as for any argument error. The number of
+// names refused.
+std::int32_t refuseRepeatedFiles(programArguments& a, std::ostream& err) {
+  struct namedFile {
+    char** name;
+    const char* what;
   };
-  refuse(a.logName, "log");
-  refuse(a.seqName, "sequence");
+  // In the order of the arguments; the last two are opened before the run.
+  const namedFile files[] = {{&a.sName, "file S"},   {&a.q1Name, "file Q1"},   {&a.q2Name, "file Q2"},
+                             {&a.fName, "file F"},   {&a.logName, "log file"}, {&a.seqName, "sequence file"}};
+  constexpr int count = 6, firstOpened = 4;
+  std::int32_t refused = 0;
+  for (int j = 1; j < count; ++j) {
+    char*& name = *files[j].name;
+    if (!name) continue;
+    for (int i = 0; i < j; ++i) {
+      const char* earlier = *files[i].name;
+      if (!earlier || !sameFile(earlier, name)) continue;
+      err << "The " << files[j].what << " '" << name << "' is the " << files[i].what << " ('" << earlier << "')"
+          << (j >= firstOpened ? "; it is not opened." : ".") << std::endl;
+      ++refused;
+      if (j >= firstOpened) name = nullptr;
+      break;
+    }
+  }
   return refused;
 }
 
@@ -139,7 +178,7 @@ std::int32_t programMain(int argc, char** argv) {
   arglist list;
   declareArguments(list, a);
   std::int32_t rc = list.parseCommandLine(argc, argv, std::cerr);
-  const std::int32_t refused = refuseFilesThatAreS(a, std::cerr);
+  const std::int32_t refused = refuseRepeatedFiles(a, std::cerr);
   if (rc <= 0) rc -= refused;  // a help request stays one
 
   connectChannels(a);

@@ -22,9 +22,10 @@ class bitfieldSet {
   bitfieldSet(const bitfieldSet&) = delete;
   bitfieldSet& operator=(const bitfieldSet&) = delete;
 
-  // Stores the field with its answer (non-zero: 1). When an equal field is
-  // already there, returns its stored answer (the first answer stands);
-  // otherwise returns -1, having stored the field unless the set is full.
+  // Stores the field with its answer (non-zero: 1) and returns -1. When an
+  // equal field is already there, stores nothing and returns its stored
+  // answer (the first answer stands). A full set returns -1 at once,
+  // without looking, also for a field it holds (lookup still finds it).
   int store(const bitfield& field, int answer);
   // The stored answer of the field (0 or 1), or -1 when it is absent.
   int lookup(const bitfield& field) const;

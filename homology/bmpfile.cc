@@ -75,6 +75,7 @@ bitmapFile::~bitmapFile() {
 int bitmapFile::create(const char* path, int width, int height, int bitsPerPixel, int colourCount,
                        const std::uint32_t* palette, bool quiet) {
   if (!slotRows_ || !slotBuffers_ || !slotChanged_) return -6;
+  if (!path) return -1;  // refused before anything changes, without a message
   if (mode_ != 0) return -1;
   mode_ = 3;
   quiet_ = quiet;
@@ -154,6 +155,7 @@ int bitmapFile::checkNewImage(int width, int height, int bitsPerPixel, int colou
 
 int bitmapFile::open(const char* path, bool forUpdate, bool quiet) {
   if (!slotRows_ || !slotBuffers_ || !slotChanged_) return -6;
+  if (!path) return -1;
   if (mode_ != 0) return -1;
   mode_ = 1;
   quiet_ = quiet;

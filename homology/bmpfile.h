@@ -26,12 +26,13 @@ class bitmapFile {
   bitmapFile(const bitmapFile&) = delete;
   bitmapFile& operator=(const bitmapFile&) = delete;
 
-  // Result codes of create and open: 0 success; -1 a file is open already
-  // (also after a failed create or open) or the file cannot be created or
-  // opened; -2 the header cannot be written or read; -3 the palette cannot
-  // be read; -4 an image create cannot make, not a bitmap, an empty bitmap
-  // or one whose rows lie beyond the end of the file; -5 a compressed bitmap
-  // or an unsupported depth on open; -6 memory cannot be had.
+  // Result codes of create and open: 0 success; -1 a null path (the object
+  // stays as it was), a file is open already (also after a failed create or
+  // open) or the file cannot be created or opened; -2 the header cannot be
+  // written or read; -3 the palette cannot be read; -4 an image create
+  // cannot make, not a bitmap, an empty bitmap or one whose rows lie beyond
+  // the end of the file; -5 a compressed bitmap or an unsupported depth on
+  // open; -6 memory cannot be had.
 
   // A new image, every pixel the fill byte until put. palette holds
   // colourCount entries 0x00RRGGBB and is kept by pointer, not copied; a

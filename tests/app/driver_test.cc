@@ -1,10 +1,14 @@
 // The driver's file helpers on files longer than a file buffer: line
 // numbers of errors wherever the buffer loads end, cubes split between two
-// loads, and writes that fail.
+// loads, and writes that fail, at once or part-way through.
 #include "app/driver.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +18,7 @@
 #include "cubes/lazycubemap.h"
 #include "tests/app/program_folder.h"
 #include "tests/cubes/cube_points.h"
+#include "tests/cubes/file_size_limit.h"
 #include "tests/cubes/thrown_text.h"
 
 namespace {
@@ -90,14 +95,52 @@ int shiftedBox(const std::int16_t* x, double* left, double* right) {
   return 0;
 }
 
-TEST_F(DriverFiles, WritesThatFailAreReported) {
-  numberedSet<cube> s;
-  tessel::homology::lazyCubeMap F(shiftedBox);
-  for (int i = 0; i < 20000; ++i) {
-    const cube q = tessel::homology::cubeAt({i % 100 - 50, i / 100});
-    s.include(q);
-    F.imageOf(q);
+// A set of count cubes and the map computed on them.
+struct SetAndMap {
+  explicit SetAndMap(int count) : F(shiftedBox) {
+    for (int i = 0; i < count; ++i) {
+      const cube q = tessel::homology::cubeAt({i % 100 - 50, i / 100});
+      s.include(q);
+      F.imageOf(q);
+    }
   }
+  numberedSet<cube> s;
+  tessel::homology::lazyCubeMap F;
+};
+
+std::string cubeText(const std::vector<int>& x) {
+  return "(" + std::to_string(x[0]) + "," + std::to_string(x[1]) + ")";
+}
+
+// The files' texts, built here from the cubes and the image sets.
+std::string cubeFileText(const numberedSet<cube>& s) {
+  std::string q = "; " + std::to_string(s.count) + " elements.\n";
+  for (const std::vector<int>& x : pointsOf(s)) q += cubeText(x) + "\n";
+  return q;
+}
+
+std::string mapFileText(const tessel::homology::lazyCubeMap& F) {
+  std::string f;
+  for (int i = 0; i < F.domain.count; ++i) {
+    f += cubeText(tessel::homology::coords(F.domain[i])) + " -> {";
+    const std::vector<std::vector<int>> image = pointsOf(F.imageOfNumber(i));
+    for (std::size_t j = 0; j < image.size(); ++j) f += (j ? " " : "") + cubeText(image[j]);
+    f += "}\n";
+  }
+  return f;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(DriverFiles, WritesThatFailAreReported) {
+  const SetAndMap m(20000);
+  const numberedSet<cube>& s = m.s;
+  const tessel::homology::lazyCubeMap& F = m.F;
   for (const char* name : {"/dev/full", "missing/folder"}) {
     const std::string where = name[0] == '/' ? std::string(name) : path(name);
     EXPECT_EQ(writeCubeSetFile(where.c_str(), s), 1) << name;
@@ -109,23 +152,57 @@ TEST_F(DriverFiles, WritesThatFailAreReported) {
   // The same files where they can be written.
   ASSERT_EQ(writeCubeSetFile(path("q.cub").c_str(), s), 0);
   ASSERT_EQ(writeMapFile(path("f.map").c_str(), F), 0);
-  // Texts built here from the cubes and the image sets.
-  const auto cubeText = [](const std::vector<int>& x) {
-    return "(" + std::to_string(x[0]) + "," + std::to_string(x[1]) + ")";
-  };
-  std::string q = "; 20000 elements.\n", f;
-  for (const std::vector<int>& x : pointsOf(s)) q += cubeText(x) + "\n";
-  for (int i = 0; i < F.domain.count; ++i) {
-    f += cubeText(tessel::homology::coords(F.domain[i])) + " -> {";
-    const std::vector<std::vector<int>> image = pointsOf(F.imageOfNumber(i));
-    for (std::size_t j = 0; j < image.size(); ++j) f += (j ? " " : "") + cubeText(image[j]);
-    f += "}\n";
-  }
-  EXPECT_TRUE(programrun::readFile(dir / "q.cub") == q);
-  EXPECT_TRUE(programrun::readFile(dir / "f.map") == f);
+  EXPECT_TRUE(programrun::readFile(dir / "q.cub") == cubeFileText(s));
+  EXPECT_TRUE(programrun::readFile(dir / "f.map") == mapFileText(F));
   numberedSet<cube> back;
   ASSERT_EQ(readCubeSetFile(path("q.cub").c_str(), back), 0);
   EXPECT_EQ(pointsOf(back), pointsOf(s));
+}
+
+TEST_F(DriverFiles, AWriteThatFailsPartWayLeavesTheEarlierFileAsItWas) {
+  const SetAndMap m(2000);  // files of about 16 and 50 KB
+  // q.cub a file, f.map a link to a file in another folder.
+  fs::create_directory(dir / "real");
+  write("q.cub", "old q\n");
+  write("real/f.map", "old f\n");
+  fs::create_symlink("real/f.map", dir / "f.map");
+  fs::permissions(dir / "q.cub", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  {
+    filetest::fileSizeLimit limit(4096);
+    ASSERT_TRUE(limit.ok);
+    EXPECT_EQ(writeCubeSetFile(path("q.cub").c_str(), m.s), 1);
+    EXPECT_EQ(writeMapFile(path("f.map").c_str(), m.F), 1);
+  }
+  EXPECT_EQ(programrun::readFile(dir / "q.cub"), "old q\n");
+  EXPECT_EQ(programrun::readFile(dir / "real/f.map"), "old f\n");
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"f.map", "q.cub", "real"}));
+  EXPECT_EQ(namesIn(dir / "real"), std::vector<std::string>{"f.map"});
+
+  // Written whole: the link stays a link, its target takes the text, and
+  // the replaced file keeps its permissions.
+  ASSERT_EQ(writeCubeSetFile(path("q.cub").c_str(), m.s), 0);
+  ASSERT_EQ(writeMapFile(path("f.map").c_str(), m.F), 0);
+  EXPECT_TRUE(programrun::readFile(dir / "q.cub") == cubeFileText(m.s));
+  EXPECT_TRUE(programrun::readFile(dir / "real/f.map") == mapFileText(m.F));
+  EXPECT_TRUE(fs::is_symlink(dir / "f.map"));
+  EXPECT_EQ(fs::status(dir / "q.cub").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(namesIn(dir / "real"), std::vector<std::string>{"f.map"});
+}
+
+TEST_F(DriverFiles, APipeIsWrittenInPlace) {
+  const SetAndMap m(3);
+  ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+  // Opened for reading first, without waiting for a writer; the text fits
+  // in the pipe, so the write does not wait for the reader.
+  const int in = open(path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(in, 0);
+  EXPECT_EQ(writeCubeSetFile(path("pipe").c_str(), m.s), 0);
+  char text[4096];
+  const ssize_t n = read(in, text, sizeof text);
+  close(in);
+  EXPECT_EQ(std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0), cubeFileText(m.s));
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gmpxx.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "tests/app/program_folder.h"
+#include "tests/cubes/file_size_limit.h"
 #include "tests/cubes/indexpair_model.h"
 
 namespace {
@@ -354,6 +356,52 @@ TEST_F(Program, ALogOrSequenceFileThatIsSIsRefusedBeforeItIsOpened) {
   EXPECT_EQ(file("s.cub"), cubes);
 }
 
+TEST_F(Program, TwoArgumentsThatNameOneFileAreRefusedBeforeAnythingIsWritten) {
+  const std::string cubes = "(38,38)\n";
+  writeFile(dir / "s.cub", cubes);
+  writeFile(dir / "old.q", "old\n");
+  fs::create_symlink("old.q", dir / "link.q");
+  fs::create_symlink("target.q", dir / "dangling.q");
+  fs::create_directory(dir / "sub");
+  struct Case {
+    std::vector<std::string> args;
+    std::string complaint;
+  };
+  const Case cases[] = {
+      {{"s.cub", "s.cub", "q2", "f"}, "The file Q1 's.cub' is the file S ('s.cub').\n"},
+      {{"s.cub", "q", "q", "q"}, "The file Q2 'q' is the file Q1 ('q').\nThe file F 'q' is the file Q1 ('q').\n"},
+      {{"--log", "out.q1", "s.cub", "out.q1", "q2", "f"},
+       "The log file 'out.q1' is the file Q1 ('out.q1'); it is not opened.\n"},
+      // Names of one file that does not exist yet.
+      {{"s.cub", "q", "./q", "f"}, "The file Q2 './q' is the file Q1 ('q').\n"},
+      {{"s.cub", "q1", "sub/../q", "q"}, "The file F 'q' is the file Q2 ('sub/../q').\n"},
+      {{"s.cub", "dangling.q", "q2", "target.q"}, "The file F 'target.q' is the file Q1 ('dangling.q').\n"},
+      // An existing file under two names.
+      {{"s.cub", "old.q", "link.q", "f"}, "The file Q2 'link.q' is the file Q1 ('old.q').\n"},
+      // A refused sequence file is not opened; a log file apart from the
+      // others is written as for any argument error.
+      {{"s.cub", "q1", "q2", "f", "--seq", "./f", "--log", "run.log"},
+       "The sequence file './f' is the file F ('f'); it is not opened.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.complaint);
+    const Outcome r = run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "Call with '--help' for help.\n");
+    EXPECT_EQ(r.err, c.complaint);
+    EXPECT_EQ(file("s.cub"), cubes);
+    EXPECT_EQ(file("old.q"), "old\n");
+    for (const char* f : {"q", "q1", "q2", "f", "out.q1", "target.q"}) EXPECT_FALSE(exists(f)) << f;
+  }
+  EXPECT_TRUE(file("run.log").ends_with("Call with '--help' for help.\n")) << file("run.log");
+
+  // A null device named twice stores nothing that could be overwritten.
+  const Outcome r = run({"s.cub", "q1", "/dev/null", "/dev/null"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(file("q1"), expectedRun({{38, 38}}, "s.cub", false).q1);
+}
+
 TEST_F(Program, QuietHidesTheConsoleButNotTheLog) {
   fs::copy_file(sourceDir() / "examples" / "henon.cub", dir / "s.cub");
   Outcome r = run({"--quiet", "s.cub", "q1", "q2", "f"});
@@ -425,22 +473,69 @@ TEST_F(Program, FailuresOfTheRunEndWithMinusOne) {
   }
 }
 
-TEST_F(Program, OutputFilesThatCannotBeWrittenAreNamedAndTheOthersWritten) {
+TEST_F(Program, OutputFilesThatCannotBeWrittenAreNamedBeforeTheRun) {
+  writeFile(dir / "s.cub", "(38,38)\n");
+  fs::create_directory(dir / "sub");
+  fs::create_symlink("missing/q", dir / "dangling");
+  struct Case {
+    std::vector<std::string> outputs;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"missing/q1", "q2", "f"}, "Cannot write the file 'missing/q1'."},
+      {{"q1", "sub", "missing/f"}, "Cannot write the file 'sub'. Cannot write the file 'missing/f'."},
+      {{"q1", "q2", "new/"}, "Cannot write the file 'new/'."},
+      // A link to a file in a folder that does not exist.
+      {{"dangling", "q2", "f"}, "Cannot write the file 'dangling'."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::vector<std::string> args = {"s.cub"};
+    args.insert(args.end(), c.outputs.begin(), c.outputs.end());
+    const Outcome r = run(args);
+    EXPECT_EQ(r.status, 255);
+    expectEndsWithTimeLine(r.out, banner + "Using Vellmar's algorithm for Henon.\nERROR: " + c.message + "\n",
+                           abortedTime);
+    for (const char* f : {"q1", "q2", "f", "new", "missing"}) EXPECT_FALSE(exists(f)) << f;
+    EXPECT_TRUE(fs::is_empty(dir / "sub"));
+  }
+}
+
+TEST_F(Program, AnOutputThatFailsAtTheEndIsNamedAndTheOthersWritten) {
   writeFile(dir / "s.cub", "(38,38)\n");
   const Expected e = expectedRun({{38, 38}}, "s.cub", false);
-  // A folder that does not exist, and a device that is always full.
-  Outcome r = run({"s.cub", "missing/q1", "q2", "f"});
+  // A device that is always full.
+  const Outcome r = run({"s.cub", "q1", "/dev/full", "f"});
   EXPECT_EQ(r.status, 255);
-  expectEndsWithTimeLine(r.out, e.console + "ERROR: Cannot write the file 'missing/q1'.\n", abortedTime);
-  EXPECT_EQ(file("q2"), e.q2);
-  EXPECT_EQ(file("f"), e.f);
-
-  r = run({"s.cub", "q1", "/dev/full", "missing/f"});
-  EXPECT_EQ(r.status, 255);
-  expectEndsWithTimeLine(r.out,
-                         e.console + "ERROR: Cannot write the file '/dev/full'. Cannot write the file 'missing/f'.\n",
-                         abortedTime);
+  expectEndsWithTimeLine(r.out, e.console + "ERROR: Cannot write the file '/dev/full'.\n", abortedTime);
   EXPECT_EQ(file("q1"), e.q1);
+  EXPECT_EQ(file("f"), e.f);
+}
+
+TEST_F(Program, AFullDiskLeavesTheEarlierFilesAsTheyWere) {
+  const fs::path example = sourceDir() / "examples" / "henon.cub";
+  fs::copy_file(example, dir / "s.cub");
+  const Expected e = expectedRun(exampleCubes(example), "s.cub", false);
+  ASSERT_GT(e.q1.size(), 8192u);
+  ASSERT_GT(e.f.size(), 8192u);
+  ASSERT_LT(e.q2.size(), 8192u);
+  for (const char* f : {"q1", "q2", "f"}) writeFile(dir / f, std::string("old ") + f + "\n");
+  Outcome r;
+  {
+    filetest::fileSizeLimit limit(8192);
+    ASSERT_TRUE(limit.ok);
+    r = run({"s.cub", "q1", "q2", "f"});
+  }
+  EXPECT_EQ(r.status, 255);
+  expectEndsWithTimeLine(r.out, e.console + "ERROR: Cannot write the file 'q1'. Cannot write the file 'f'.\n",
+                         abortedTime);
+  EXPECT_EQ(file("q1"), "old q1\n");
+  EXPECT_EQ(file("q2"), e.q2);
+  EXPECT_EQ(file("f"), "old f\n");
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"f", "q1", "q2", "s.cub"}));
 }
 
 }  // namespace

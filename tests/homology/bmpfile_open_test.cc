@@ -101,6 +101,15 @@ TEST_F(BmpOpen, ARowCutShortAfterTheOpenReadsBlankNotStale) {
   EXPECT_EQ(f.readCount, 2);
 }
 
+TEST_F(BmpOpen, ANullPathIsRefusedAndLeavesTheObjectUnused) {
+  bitmapFile f;
+  EXPECT_EQ(f.open(nullptr, false, false), -1);
+  EXPECT_EQ(f.open(nullptr, true, false), -1);
+  EXPECT_EQ(messages(), "");
+  EXPECT_EQ(f.getPixel(0, 0, true), -1);
+  EXPECT_EQ(openBytes(f, smallImage()), 0);
+}
+
 TEST_F(BmpOpen, RefusesMalformedFilesWithCodeAndMessage) {
   const std::string notBitmap = "The file 'P' does not contain a Windows bitmap.\n";
   const std::string compressed = "The file 'P' contains a compressed bitmap.\n";

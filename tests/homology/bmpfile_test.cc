@@ -4,8 +4,6 @@
 #include "homology/bmpfile.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <climits>
 #include <cstdint>
@@ -15,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/cubes/file_size_limit.h"
 #include "tests/cubes/thrown_text.h"
 #include "tests/homology/bmp_files.h"
 
@@ -22,6 +21,7 @@ namespace {
 
 using bmptest::hexBytes;
 using bmptest::toHex;
+using filetest::fileSizeLimit;
 using tessel::homology::bitmapFile;
 namespace fs = std::filesystem;
 
@@ -326,27 +326,13 @@ TEST_F(BmpCreate, ReportsFilesThatCannotBeCreatedOrWritten) {
   EXPECT_EQ(f.putPixel(0, 0, 0, false), -1);
 }
 
-// Lowers the limit on the size of files this process writes while it
-// lives; a write past it fails with EFBIG instead of a signal.
-class fileSizeLimit {
- public:
-  explicit fileSizeLimit(rlim_t bytes) {
-    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit lower = previous_;
-    lower.rlim_cur = bytes;
-    ok = setrlimit(RLIMIT_FSIZE, &lower) == 0;
-  }
-  ~fileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    signal(SIGXFSZ, previousHandler_);
-  }
-  bool ok;
-
- private:
-  rlimit previous_;
-  sighandler_t previousHandler_;
-};
+TEST_F(BmpCreate, ANullPathIsRefusedAndLeavesTheObjectUnused) {
+  bitmapFile f;
+  EXPECT_EQ(f.create(nullptr, 4, 4, 24, 0, nullptr, false), -1);
+  EXPECT_EQ(messages(), "");
+  EXPECT_EQ(f.putPixel(0, 0, 0, false), -1);
+  EXPECT_EQ(f.create(path("a.bmp").c_str(), 4, 4, 24, 0, nullptr, true), 0);
+}
 
 TEST_F(BmpCreate, AFailedWriteBackIsReportedByFlushAndAtTheClose) {
   const std::string p = path("a.bmp");
