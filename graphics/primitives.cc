@@ -179,6 +179,8 @@ void beep() {
   p.yield();
 }
 
+bool window_open() { return primitives().has_window(); }
+
 void window_yield() {
   Primitives& p = primitives();
   if (p.has_window()) p.yield();

@@ -165,6 +165,9 @@ void set_font_size(int size);
 int get_font_size();
 
 void beep();
+// True while the window exists: the waits for keys and clicks end at once
+// without one, since none can come.
+bool window_open();
 void window_yield();
 // Opens the window once: makes the palette, the colours and the fill
 // patterns, waits for the window and chooses the smallest font size from
