@@ -192,6 +192,9 @@ int scale_int(int value, int lo, int lo_target, int hi, int hi_target);
 // The box at these percentages of the parent's box, measured from its left
 // and top edges.
 pixel_box percent_box(const Frame& parent, int x0, int y0, int x1, int y1);
+// The pixel edge origin + cells * cell of a text cell, in 64 bits,
+// saturated.
+int cell_edge(int origin, long long cells, int cell);
 // The box over the parent's text cells from (row0, col0) up to, not
 // including, (row1, col1); the parent's margins are not added.
 pixel_box cell_box(const Frame& parent, int row0, int col0, int row1, int col1);

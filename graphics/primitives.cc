@@ -8,6 +8,7 @@
 
 #include "graphics/palette.h"
 #include "graphics/patterns.h"
+#include "graphics/saturation.h"
 #include "numerics/intervals/rounding.h"
 
 namespace rigo::fenra {
@@ -156,7 +157,8 @@ void fill_polygon(const int* points, int n, int pattern, int colour) {
 int draw_text(const char* text) {
   Primitives& p = primitives();
   if (!p.has_window()) return 0;
-  current_x += p.draw_text(current_x, current_y, text, font_size, current_foreground, current_background);
+  const int width = p.draw_text(current_x, current_y, text, font_size, current_foreground, current_background);
+  current_x = saturated(static_cast<long long>(current_x) + width);
   return 0;
 }
 
