@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "address_space.h"
 #include "graphics/frames.h"
 #include "graphics/frstring.h"
 #include "cell_text.h"
@@ -100,6 +103,27 @@ TEST_F(EditFieldTest, DeletionBlanksTheFreedCell) {
   frame.edit_field(1, 2, 10, text);
   EXPECT_EQ(lines(rec.calls.begin() + 1, rec.calls.end()),
             (lines{field(2, "abc  "), cursor(2, "a"), field(4, " "), field(2, "bc  "), cursor(2, "b")}));
+}
+
+// A field wider than the frame is blanked as far as the frame shows it:
+// columns 2 to 46 of the 640 pixels. A width of INT_MAX takes no block of
+// that many blanks, which the child's capped address space could not hold.
+TEST_F(EditFieldTest, BlanksAsFarAsTheFrameShows) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ASSERT_EQ(frame.last_col, 46);
+  const lines expected{at(1, 2, std::string(45, ' '), " c3 b2"), field(2, "abc  "), cursor(2, "a")};
+  for (int width : {100, INT_MAX}) {
+    EXPECT_EXIT(
+        {
+          kernel_test::cap_address_space();
+          rf::frstring text("abc\r");
+          press({13});
+          frame.edit_field(1, 2, width, text);
+          std::_Exit(rec.calls == expected ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << width;
+  }
 }
 
 // A press of the mouse button ends the editing with 511, also after keys
