@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <deque>
 #include <cfenv>
 #include <chrono>
 #include <string>
@@ -246,6 +247,16 @@ TEST_F(PanelTest, CheckExitOffersToEnd) {
   rf::check_exit();
   EXPECT_EQ(rec.calls, offered);
   EXPECT_EQ(rec.mouse.x, away.x);
+
+  // With the mouse on "EXIT" no key is taken before the offer: the first
+  // key waiting ends it.
+  rf::exit_toggle = 0;
+  rec.calls.clear();
+  rec.mouse = middle_of(rf::exit_area);
+  rec.keys = {'k', 'l'};
+  rf::check_exit();
+  EXPECT_EQ(rec.calls, offered);
+  EXPECT_EQ(rec.keys, (std::deque<int>{'l'}));
 }
 
 // A click while the offer stands ends the process: the user interrupted
