@@ -137,7 +137,7 @@ struct Frame {
   // Reads a line typed at the cursor, echoed with an underscore as the
   // cursor; backspace (8) takes back a character. The line feed or carriage
   // return that ends the line is its last character; a line ends without
-  // one at 254 characters, or as it stands when there is no window. The
+  // one at 254 characters, or as it stands when no window was opened. The
   // cursor stands after the blank that covered the underscore.
   void read_text(frstring& out);
   Frame& operator>>(frstring& out);
@@ -152,8 +152,9 @@ struct Frame {
   // it, 316 and 318 move it left and right; the view scrolls to keep the
   // cursor in the field. The text's final character (a line end) is never
   // shown or deleted; an empty text gets a carriage return as its final
-  // character. Any other key, or a mouse press (511; also without a
-  // window), ends the editing and is returned. The current colours are 1 on 0 afterwards.
+  // character. Any other key, or a mouse press (511; also when no window
+  // was opened), ends the editing and is returned. The current colours are
+  // 1 on 0 afterwards.
   int edit_field(int row, int col, int width, frstring& text);
 
   // The state the root frame starts in: a box of no size, background 0,

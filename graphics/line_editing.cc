@@ -24,11 +24,11 @@ void paint(int foreground, int background) {
   set_background(background);
 }
 
-// A key, or no_key for a press of the mouse button or when there is no
-// window. Polls without sleeping, giving the window its time slice each
+// A key, or no_key for a press of the mouse button or when no window was
+// opened. Polls without sleeping, giving the window its time slice each
 // round.
 int next_key_or_press() {
-  while (window_open() && mouse_button() == 0) {
+  while (input_can_come() && mouse_button() == 0) {
     const int key = pop_key();
     if (key != no_key) return key;
     primitives().yield();

@@ -23,6 +23,9 @@ int char_height = initial_char_height;
 
 namespace {
 
+// Set once the window has been opened; it stays set after the window goes.
+std::atomic<bool> window_was_opened{false};
+
 const std::chrono::steady_clock::time_point clock_start = std::chrono::steady_clock::now();
 
 NoWindowPrimitives no_window;
@@ -99,6 +102,8 @@ Primitives& primitives() {
 }
 
 Primitives* install_primitives(Primitives* implementation) {
+  // The implementation installed has opened no window yet.
+  window_was_opened = false;
   Primitives* previous = installed.exchange(implementation, std::memory_order_acq_rel);
   return previous != nullptr ? previous : &no_window;
 }
@@ -183,6 +188,8 @@ void beep() {
 
 bool window_open() { return primitives().has_window(); }
 
+bool input_can_come() { return window_was_opened || primitives().has_window(); }
+
 void window_yield() {
   Primitives& p = primitives();
   if (p.has_window()) p.yield();
@@ -196,6 +203,7 @@ void open_window(int width, int height, int background, int foreground, int x, i
   set_foreground(foreground);
   make_patterns();
   if (!p.open_window(width, height, background, x, y)) return;
+  window_was_opened = true;
   for (int size = 8;; ++size) {
     set_font_size(size);
     if (size == 14 || char_height >= 14) break;

@@ -181,8 +181,8 @@ int warning_message(const char* format, ...) {
 
 void wait_click() {
   if constexpr (!graphics_enabled) return;
-  while (window_open() && mouse_button() == 0) between_polls();
-  while (window_open() && mouse_button() != 0) between_polls();
+  while (input_can_come() && mouse_button() == 0) between_polls();
+  while (input_can_come() && mouse_button() != 0) between_polls();
 }
 
 int wait_key_or_click() {
@@ -190,9 +190,9 @@ int wait_key_or_click() {
   for (;;) {
     const int key = pop_key();
     if (key != no_key) return key;
-    if (!window_open()) return 0;
+    if (!input_can_come()) return 0;
     if (mouse_button() != 0) {
-      while (window_open() && mouse_button() != 0) between_polls();
+      while (input_can_come() && mouse_button() != 0) between_polls();
       return 0;
     }
     between_polls();
@@ -202,7 +202,7 @@ int wait_key_or_click() {
 int wait_key() {
   for (;;) {
     const int key = pop_key();
-    if (key != no_key || !window_open()) return key;
+    if (key != no_key || !input_can_come()) return key;
     between_polls();
   }
 }
@@ -213,7 +213,7 @@ char* read_text(Frame* frame, int row, int col, char* buffer, std::size_t size) 
   gprintf_at(frame, row, col, "%c", '_');
   while (n < size - 1) {
     const int key = wait_key();
-    if (key == no_key) break;  // no window: the line ends as it stands
+    if (key == no_key) break;  // no window to type in: the line ends as it stands
     const char c = static_cast<char>(key);
     for (std::size_t i = 0; i <= n; ++i) gprintf_at(frame, row, col + static_cast<int>(i), "%c", ' ');
     if (c == 8) {

@@ -53,21 +53,21 @@ void close_graphics();
 // 101st warning ends the process with fatalExitStatus.
 int warning_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The waits end at once while no window exists, since no key or click can
-// come.
+// The waits end at once when no window has been opened, since no key or
+// click can come (input_can_come).
 //
 // Waits until the mouse button is pressed and released.
 void wait_click();
 // Waits for a key, returning its code, or for a click, returning 0; 0
-// without a window.
+// when no window was opened.
 int wait_key_or_click();
-// Waits for a key and returns its code; no_key without a window.
+// Waits for a key and returns its code; no_key when no window was opened.
 int wait_key();
 // Reads a line typed at the keyboard into the buffer of the given size,
 // echoing it at (row, col) of the frame with an underscore as the cursor;
 // backspace (8) takes back a character. The line end (10 or 13) that
 // finishes the line is kept as its last character; a line that fills the
-// buffer (size - 1 characters), or that the window's absence cuts short,
+// buffer (size - 1 characters), or that no window to type in cuts short,
 // ends there. The buffer is NUL-terminated; returns it.
 char* read_text(Frame* frame, int row, int col, char* buffer, std::size_t size);
 

@@ -128,6 +128,8 @@ TEST_F(PanelTest, NoStatusFrameWhenTheWindowDoesNotOpen) {
 // Without a window no key or click can come: each wait ends at once, a
 // line read ends as it stands and the editing ends as a press ends it.
 TEST_F(PanelTest, WaitsEndWithoutAWindow) {
+  // Installed anew, the stand-in has opened no window.
+  rf::install_primitives(&rec);
   rec.window = false;
   EXPECT_EQ(rf::wait_key(), rf::no_key);
   EXPECT_EQ(rf::wait_key_or_click(), 0);
@@ -146,6 +148,17 @@ TEST_F(PanelTest, WaitsEndWithoutAWindow) {
   EXPECT_EQ(rf::wait_if_paused(), 0);
   rec.mouse = middle_of(rf::exit_area);
   rf::check_exit();
+}
+
+// A window that was opened and has gone ends the process, as the user's
+// close does: until then a wait goes on waiting instead of giving the
+// computation an answer nobody typed.
+TEST_F(PanelTest, WaitsGoOnAfterTheOpenedWindowWent) {
+  rec.window = false;
+  after_rounds(50, [this] { rec.keys.push_back('y'); });
+  EXPECT_EQ(rf::wait_key(), 'y');
+  after_rounds(50, [this] { rec.keys.push_back('n'); });
+  EXPECT_EQ(rf::wait_key_or_click(), 'n');
 }
 
 TEST_F(PanelTest, StatusPanelGeometryAndLabels) {
