@@ -68,6 +68,7 @@ void Frame::read_text(frstring& out) {
   do {
     *this << "_";
     key = wait_key();
+    if (key == no_key) break;  // no window: the line ends as it stands
     row = r;
     col = c;
     *this << std::string(static_cast<std::size_t>(n) + 1, ' ').c_str();

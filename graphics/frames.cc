@@ -1,10 +1,9 @@
 #include "graphics/frames.h"
 
-#include <climits>
-#include <cmath>
 #include <cstdio>
 #include <new>
 
+#include "graphics/saturation.h"
 #include "graphics/text_output.h"
 #include "numerics/intervals/rounding.h"
 
@@ -16,9 +15,15 @@ namespace {
 // or 1 without a window) counts as one pixel instead of dividing by zero.
 constexpr int cell_divisor(int size) { return size > 0 ? size : 1; }
 
+// The last cell that fits into a length of the box less two margins; in 64
+// bits, saturated.
+constexpr int last_cell(int from, int to, int margin, int cell) {
+  return saturated((static_cast<long long>(to) - from - 2LL * margin) / cell_divisor(cell) - 1);
+}
+
 constexpr void set_text_limits(Frame& frame, char_cell cell) {
-  frame.last_row = (frame.y1 - frame.y0 - 2 * frame.margin_y) / cell_divisor(cell.height) - 1;
-  frame.last_col = (frame.x1 - frame.x0 - 2 * frame.margin_x) / cell_divisor(cell.width) - 1;
+  frame.last_row = last_cell(frame.y0, frame.y1, frame.margin_y, cell.height);
+  frame.last_col = last_cell(frame.x0, frame.x1, frame.margin_x, cell.width);
 }
 
 constexpr void lay_out_frame(Frame& frame, int x0, int y0, int x1, int y1, int background, int foreground,
@@ -43,14 +48,9 @@ constexpr void lay_out_frame(Frame& frame, int x0, int y0, int x1, int y1, int b
   frame.foreground = foreground;
 }
 
-// Truncation toward zero into an int; values beyond the ints saturate and
-// NaN (a degenerate box) gives 0.
-int truncated(long double v) {
-  if (std::isnan(v)) return 0;
-  if (v <= INT_MIN) return INT_MIN;
-  if (v >= INT_MAX) return INT_MAX;
-  return static_cast<int>(v);
-}
+// A coordinate r pixels before or after p, saturated: the shapes' corners.
+int below(int p, int r) { return saturated(static_cast<long long>(p) - r); }
+int beyond(int p, int r) { return saturated(static_cast<long long>(p) + r); }
 
 Frame* allocate_frame(Frame* parent) {
   if (parent == nullptr) fatal_error("Parent not defined!");
@@ -113,9 +113,11 @@ pixel_box percent_box(const Frame& parent, int x0, int y0, int x1, int y1) {
           scale_int(y1, 0, parent.y0, 100, parent.y1), scale_int(x1, 0, parent.x0, 100, parent.x1)};
 }
 
+int cell_edge(int origin, long long cells, int cell) { return saturated(origin + cells * cell); }
+
 pixel_box cell_box(const Frame& parent, int row0, int col0, int row1, int col1) {
-  return {parent.y0 + row0 * char_height, parent.x0 + col0 * char_width, parent.y0 + row1 * char_height,
-          parent.x0 + col1 * char_width};
+  return {cell_edge(parent.y0, row0, char_height), cell_edge(parent.x0, col0, char_width),
+          cell_edge(parent.y0, row1, char_height), cell_edge(parent.x0, col1, char_width)};
 }
 
 Frame* new_subframe(Frame* parent, int x0, int y0, int x1, int y1) {
@@ -241,24 +243,26 @@ void draw_cell_box(Frame* frame, int col0, int row0, int col1, int row1) {
   draw_box_outline(cell_box(*frame, row0, col0, row1, col1));
 }
 
-void draw_square(int x, int y, int r) { draw_rectangle(x - r, y - r, x + r, y + r); }
+void draw_square(int x, int y, int r) {
+  draw_rectangle(below(x, r), below(y, r), beyond(x, r), beyond(y, r));
+}
 
 void draw_plus(int x, int y, int r) {
-  draw_line(x, y + r, x, y - r);
-  draw_line(x - r, y, x + r, y);
+  draw_line(x, beyond(y, r), x, below(y, r));
+  draw_line(below(x, r), y, beyond(x, r), y);
 }
 
 void draw_diamond(int x, int y, int r) {
-  move_to(x, y + r);
-  line_to(x - r, y);
-  line_to(x, y - r);
-  line_to(x + r, y);
-  line_to(x, y + r);
+  move_to(x, beyond(y, r));
+  line_to(below(x, r), y);
+  line_to(x, below(y, r));
+  line_to(beyond(x, r), y);
+  line_to(x, beyond(y, r));
 }
 
 void draw_xmark(int x, int y, int r) {
-  draw_line(x - r, y - r, x + r, y + r);
-  draw_line(x - r, y + r, x + r, y - r);
+  draw_line(below(x, r), below(y, r), beyond(x, r), beyond(y, r));
+  draw_line(below(x, r), beyond(y, r), beyond(x, r), below(y, r));
 }
 
 void draw_frame_border(Frame* frame) {

@@ -137,8 +137,8 @@ struct Frame {
   // Reads a line typed at the cursor, echoed with an underscore as the
   // cursor; backspace (8) takes back a character. The line feed or carriage
   // return that ends the line is its last character; a line ends without
-  // one at 254 characters. The cursor stands after the blank that covered
-  // the underscore.
+  // one at 254 characters, or as it stands when no window was opened. The
+  // cursor stands after the blank that covered the underscore.
   void read_text(frstring& out);
   Frame& operator>>(frstring& out);
   // A typed line, then the number at its start as an input stream extracts
@@ -152,8 +152,9 @@ struct Frame {
   // it, 316 and 318 move it left and right; the view scrolls to keep the
   // cursor in the field. The text's final character (a line end) is never
   // shown or deleted; an empty text gets a carriage return as its final
-  // character. Any other key, or a mouse press (511), ends the editing and
-  // is returned. The current colours are 1 on 0 afterwards.
+  // character. Any other key, or a mouse press (511; also when no window
+  // was opened), ends the editing and is returned. The current colours are
+  // 1 on 0 afterwards.
   int edit_field(int row, int col, int width, frstring& text);
 
   // The state the root frame starts in: a box of no size, background 0,
@@ -192,6 +193,9 @@ int scale_int(int value, int lo, int lo_target, int hi, int hi_target);
 // The box at these percentages of the parent's box, measured from its left
 // and top edges.
 pixel_box percent_box(const Frame& parent, int x0, int y0, int x1, int y1);
+// The pixel edge origin + cells * cell of a text cell, in 64 bits,
+// saturated.
+int cell_edge(int origin, long long cells, int cell);
 // The box over the parent's text cells from (row0, col0) up to, not
 // including, (row1, col1); the parent's margins are not added.
 pixel_box cell_box(const Frame& parent, int row0, int col0, int row1, int col1);

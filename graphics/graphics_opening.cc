@@ -18,7 +18,9 @@ void open_graphics(int width, int height, int background, int foreground, int x,
   if constexpr (graphics_enabled) {
     open_window(width, height, background, foreground, x, y);
     init_frame(&root_frame, 0, 0, width, height, background, foreground, char_height / 2, char_width / 2);
-    status_frame = &root_frame;
+    // A window that could not be opened leaves no status frame: fatal
+    // errors and warnings then go to the standard error stream.
+    if (window_open()) status_frame = &root_frame;
   }
   clear_frame(&root_frame, background);
 }

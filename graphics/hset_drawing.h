@@ -34,7 +34,9 @@ scene3d& operator<<(scene3d& scene, const covrel::hSet3D& set);
 // coordinate, 1 and 2 the entry ones) through the frame's world box, drawn
 // with the frame's pen in its foreground colour; for i = j the square of
 // corners at 2 and -2. An index outside 0..2 throws std::invalid_argument;
-// a basis that Gauss elimination finds singular throws its error.
+// a basis that Gauss elimination finds singular throws its error. Pixels
+// come from the frame's boxes by the formulas of pixel_x and pixel_y,
+// evaluated in double.
 void projectHSet3D(const covrel::hSet3D& set, Frame& frame, int i, int j);
 // The same, then the enclosure of the box's local coordinates i and j,
 // filled in the colour and outlined in the frame's foreground.

@@ -24,10 +24,11 @@ void paint(int foreground, int background) {
   set_background(background);
 }
 
-// A key, or no_key for a press of the mouse button. Polls without sleeping,
-// giving the window its time slice each round.
+// A key, or no_key for a press of the mouse button or when no window was
+// opened. Polls without sleeping, giving the window its time slice each
+// round.
 int next_key_or_press() {
-  while (mouse_button() == 0) {
+  while (input_can_come() && mouse_button() == 0) {
     const int key = pop_key();
     if (key != no_key) return key;
     primitives().yield();
@@ -46,6 +47,13 @@ std::string view_of(const frstring& text, int len, int first, int last) {
   return view;
 }
 
+// The blanks that clear a field of width cells from column col: no more
+// than the frame shows from there to its last column.
+std::size_t field_blanks(const Frame& frame, int col, int width) {
+  const long long shown = static_cast<long long>(frame.last_col) - col + 1;
+  return static_cast<std::size_t>(std::clamp<long long>(shown, 0, std::max(width, 0)));
+}
+
 }  // namespace
 
 int Frame::edit_field(int row, int col, int width, frstring& text) {
@@ -57,7 +65,7 @@ int Frame::edit_field(int row, int col, int width, frstring& text) {
   int cursor = 0;
   this->row = row;
   this->col = col;
-  *this << std::string(static_cast<std::size_t>(std::max(width, 0)), ' ').c_str();
+  *this << std::string(field_blanks(*this, col, width), ' ').c_str();
   auto blank_at = [&](int position) {
     this->row = row;
     this->col = col + position - first;

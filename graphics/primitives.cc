@@ -8,6 +8,7 @@
 
 #include "graphics/palette.h"
 #include "graphics/patterns.h"
+#include "graphics/saturation.h"
 #include "numerics/intervals/rounding.h"
 
 namespace rigo::fenra {
@@ -21,6 +22,9 @@ int char_width = initial_char_width;
 int char_height = initial_char_height;
 
 namespace {
+
+// Set once the window has been opened; it stays set after the window goes.
+std::atomic<bool> window_was_opened{false};
 
 const std::chrono::steady_clock::time_point clock_start = std::chrono::steady_clock::now();
 
@@ -98,6 +102,8 @@ Primitives& primitives() {
 }
 
 Primitives* install_primitives(Primitives* implementation) {
+  // The implementation installed has opened no window yet.
+  window_was_opened = false;
   Primitives* previous = installed.exchange(implementation, std::memory_order_acq_rel);
   return previous != nullptr ? previous : &no_window;
 }
@@ -156,7 +162,8 @@ void fill_polygon(const int* points, int n, int pattern, int colour) {
 int draw_text(const char* text) {
   Primitives& p = primitives();
   if (!p.has_window()) return 0;
-  current_x += p.draw_text(current_x, current_y, text, font_size, current_foreground, current_background);
+  const int width = p.draw_text(current_x, current_y, text, font_size, current_foreground, current_background);
+  current_x = saturated(static_cast<long long>(current_x) + width);
   return 0;
 }
 
@@ -179,6 +186,10 @@ void beep() {
   p.yield();
 }
 
+bool window_open() { return primitives().has_window(); }
+
+bool input_can_come() { return window_was_opened || primitives().has_window(); }
+
 void window_yield() {
   Primitives& p = primitives();
   if (p.has_window()) p.yield();
@@ -192,6 +203,7 @@ void open_window(int width, int height, int background, int foreground, int x, i
   set_foreground(foreground);
   make_patterns();
   if (!p.open_window(width, height, background, x, y)) return;
+  window_was_opened = true;
   for (int size = 8;; ++size) {
     set_font_size(size);
     if (size == 14 || char_height >= 14) break;

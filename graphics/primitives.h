@@ -125,7 +125,8 @@ class NoWindowPrimitives : public Primitives {
 
 // The implementation in force: the one installed last, or the one without
 // windows. Installing null goes back to the one without windows; the
-// previous one is returned. Install before the computing thread starts.
+// previous one is returned. Install before the computing thread starts; the
+// implementation installed counts as having opened no window.
 Primitives& primitives();
 Primitives* install_primitives(Primitives* implementation);
 
@@ -165,6 +166,12 @@ void set_font_size(int size);
 int get_font_size();
 
 void beep();
+// True while the window exists.
+bool window_open();
+// True while keys and clicks can still come: the window exists, or one was
+// opened (closing it ends the process, so a wait lasts until then). The
+// waits for keys and clicks end at once otherwise, since none can come.
+bool input_can_come();
 void window_yield();
 // Opens the window once: makes the palette, the colours and the fill
 // patterns, waits for the window and chooses the smallest font size from

@@ -27,8 +27,10 @@ void release(Frame*& frame) {
 // The busy waits give the window its time slice every round.
 void between_polls() { primitives().yield(); }
 
-// A press on "PAUSE" or on the prompt ends a pause.
+// A press on "PAUSE" or on the prompt ends a pause; so does having no
+// window ever opened, as no press can come.
 bool go_pressed() {
+  if (!input_can_come()) return true;
   return (mouse_in_frame(pause_area) != 0 || mouse_in_frame(prompt_area) != 0) && mouse_button() != 0;
 }
 
@@ -36,7 +38,7 @@ bool go_pressed() {
 // ends the process.
 void offer_exit() {
   gprintf_at(exit_area, 0, 0, "Exit?");
-  while (mouse_in_frame(exit_area) != 0) {
+  while (input_can_come() && mouse_in_frame(exit_area) != 0) {
     if (pop_key() != no_key) break;
     if (mouse_button() != 0) {
       close_graphics();

@@ -31,15 +31,17 @@ void draw_status_labels();
 int mouse_in_frame(const Frame* frame);
 
 // With the mouse on "PAUSE" the computation waits, "Go?" showing, until the
-// button is pressed on "PAUSE" or on "Go?". The release is not awaited:
-// with the mouse left on "PAUSE" the next check pauses again.
+// button is pressed on "PAUSE" or on "Go?"; at once when no window was
+// opened.
+// The release is not awaited: with the mouse left on "PAUSE" the next check
+// pauses again.
 void check_pause();
 // Flips exit_toggle, checks for a pause, then offers to end the process:
 // with the mouse on "EXIT", or after the key 'E', "Exit?" is shown; a click
 // while the mouse stays on "EXIT" ends the process with
-// interruptExitStatus, a key or leaving the area goes on. The panel must
-// have been made: without one the kernel's null-frame error ends the
-// process.
+// interruptExitStatus, a key, leaving the area, or no window ever opened
+// goes on. The panel must have been made: without one the kernel's
+// null-frame error ends the process.
 void check_exit();
 
 }  // namespace rigo::fenra

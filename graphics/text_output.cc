@@ -6,6 +6,7 @@
 
 #include "graphics/exit_status.h"
 #include "graphics/front_end.h"
+#include "graphics/saturation.h"
 #include "numerics/intervals/rounding.h"
 
 namespace rigo::fenra {
@@ -88,14 +89,16 @@ void put_frame_text(Frame* frame, const char* text) {
       if (n < 0) n = 0;
       if (n > static_cast<long long>(length)) n = static_cast<long long>(length);
       line[n] = '\0';
-      move_to(frame->col * char_width + frame->x0 + frame->margin_x, r * char_height + frame->y0 + frame->margin_y);
+      move_to(saturated(static_cast<long long>(frame->col) * char_width + frame->x0 + frame->margin_x),
+              saturated(static_cast<long long>(r) * char_height + frame->y0 + frame->margin_y));
       draw_text(line);
       frame->col += static_cast<int>(n);
     }
     if (*p != '\n') return;
     ++p;
     frame->col = 0;
-    frame->row = ++r;
+    r = saturated(r + 1LL);
+    frame->row = r;
   }
 }
 
@@ -106,7 +109,8 @@ void put_frame_text_colored(Frame* frame, const char* text) {
 }
 
 void put_char_at(Frame* frame, int row, int col, char c) {
-  move_to(frame->x0 + col * char_width + char_width / 2, frame->y0 + (row + 1) * char_height);
+  move_to(saturated(frame->x0 + static_cast<long long>(col) * char_width + char_width / 2),
+          saturated(frame->y0 + (row + 1LL) * char_height));
   const char text[2] = {c, '\0'};
   draw_text(text);
 }
@@ -177,8 +181,8 @@ int warning_message(const char* format, ...) {
 
 void wait_click() {
   if constexpr (!graphics_enabled) return;
-  while (mouse_button() == 0) between_polls();
-  while (mouse_button() != 0) between_polls();
+  while (input_can_come() && mouse_button() == 0) between_polls();
+  while (input_can_come() && mouse_button() != 0) between_polls();
 }
 
 int wait_key_or_click() {
@@ -186,8 +190,9 @@ int wait_key_or_click() {
   for (;;) {
     const int key = pop_key();
     if (key != no_key) return key;
+    if (!input_can_come()) return 0;
     if (mouse_button() != 0) {
-      while (mouse_button() != 0) between_polls();
+      while (input_can_come() && mouse_button() != 0) between_polls();
       return 0;
     }
     between_polls();
@@ -197,7 +202,7 @@ int wait_key_or_click() {
 int wait_key() {
   for (;;) {
     const int key = pop_key();
-    if (key != no_key) return key;
+    if (key != no_key || !input_can_come()) return key;
     between_polls();
   }
 }
@@ -207,7 +212,9 @@ char* read_text(Frame* frame, int row, int col, char* buffer, std::size_t size) 
   std::size_t n = 0;
   gprintf_at(frame, row, col, "%c", '_');
   while (n < size - 1) {
-    const char c = static_cast<char>(wait_key());
+    const int key = wait_key();
+    if (key == no_key) break;  // no window to type in: the line ends as it stands
+    const char c = static_cast<char>(key);
     for (std::size_t i = 0; i <= n; ++i) gprintf_at(frame, row, col + static_cast<int>(i), "%c", ' ');
     if (c == 8) {
       if (n > 0) --n;

@@ -44,26 +44,31 @@ void close_graphics();
 
 // Writes the message and ends the process with fatalExitStatus: in the
 // status frame, after which it waits for a key or a click, or on the
-// standard error stream while graphics are not open.
+// standard error stream while there is no status frame (graphics not open,
+// or the window could not be opened).
 [[noreturn]] void fatal_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Writes the warning (in the status frame, or on the standard error stream
-// while graphics are not open); returns the number of warnings so far. The
+// while there is none); returns the number of warnings so far. The
 // 101st warning ends the process with fatalExitStatus.
 int warning_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The waits end at once when no window has been opened, since no key or
+// click can come (input_can_come).
+//
 // Waits until the mouse button is pressed and released.
 void wait_click();
-// Waits for a key, returning its code, or for a click, returning 0.
+// Waits for a key, returning its code, or for a click, returning 0; 0
+// when no window was opened.
 int wait_key_or_click();
-// Waits for a key and returns its code.
+// Waits for a key and returns its code; no_key when no window was opened.
 int wait_key();
 // Reads a line typed at the keyboard into the buffer of the given size,
 // echoing it at (row, col) of the frame with an underscore as the cursor;
 // backspace (8) takes back a character. The line end (10 or 13) that
 // finishes the line is kept as its last character; a line that fills the
-// buffer (size - 1 characters) ends there. The buffer is NUL-terminated;
-// returns it.
+// buffer (size - 1 characters), or that no window to type in cuts short,
+// ends there. The buffer is NUL-terminated; returns it.
 char* read_text(Frame* frame, int row, int col, char* buffer, std::size_t size);
 
 }  // namespace rigo::fenra

@@ -2,6 +2,7 @@
 
 #include "graphics/exit_status.h"
 #include "graphics/front_end.h"
+#include "graphics/saturation.h"
 #include "graphics/status_panel.h"
 #include "graphics/text_output.h"
 
@@ -20,7 +21,7 @@ void make_values_panel(int x0, int y0, int x1, int y1) {
 void show_value(int i, double v) {
   draw_frame_border(values_area);
   gprintf_at(values_area, 0, 0, "VALUES");
-  gprintf_at(values_area, i + 1, 0, "V%2d=%11.5lf", i, v);
+  gprintf_at(values_area, saturated(i + 1LL), 0, "V%2d=%11.5lf", i, v);
 }
 
 void show_value_if_paused(int i, double v) {

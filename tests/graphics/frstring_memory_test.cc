@@ -2,12 +2,11 @@
 // obtained ends the process. Each case runs in a child whose address space
 // is capped just above what it already uses, so that a large block fails.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <climits>
 #include <cstddef>
-#include <fstream>
 
+#include "address_space.h"
 #include "graphics/exit_status.h"
 #include "graphics/frstring.h"
 
@@ -19,16 +18,7 @@ namespace rf = rigo::fenra;
 
 namespace {
 
-void cap_address_space() {
-  std::ifstream statm("/proc/self/statm");
-  unsigned long long pages = 0;
-  statm >> pages;
-  const unsigned long long headroom = 256ull << 20;
-  rlimit limit{};
-  getrlimit(RLIMIT_AS, &limit);
-  limit.rlim_cur = pages * 4096ull + headroom;
-  setrlimit(RLIMIT_AS, &limit);
-}
+using kernel_test::cap_address_space;
 
 const char* const message = "^Not enough memory for frstring!\n";
 

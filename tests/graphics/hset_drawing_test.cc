@@ -130,6 +130,24 @@ TEST_F(HSetProjection, TheBoxInLocalCoordinatesIsFilledAndOutlined) {
   EXPECT_EQ(rec.calls, expected);
 }
 
+// Pixels in double. A frame over (24, 24)-(249, 249) with the world box
+// (-4/3, -4/3)-(2, 2): the edges -1.2 across and 0.8 up fall exactly on
+// the pixels 24 + 225 (2/15) / (10/3) = 33 and 24 + 225 (1 - (32/15) /
+// (10/3)) = 105. In doubles the steps give 0.1333333333333333,
+// 3.333333333333333, 0.039999999999999994, 8.999999999999998, then 33
+// rounded to nearest; across 0.8, 0.36 (1 - 0.64) times 225 is 81, then
+// 105. Extended precision lands just below each, on 32 and 104. The other
+// corners lie half a pixel from a whole one: 181.5, 46.5, 91.5 and 226.5.
+TEST_F(HSetProjection, PixelsAsDoublesPlaceThem) {
+  frame.init(24, 24, 249, 249, 0, 1, 0, 0);
+  rf::set_world_box(&frame, -4.0 / 3.0, -4.0 / 3.0, 2, 2);
+  rf::projectHSet3D(unit, frame, 0, 1, ibox(-1.2, 1, -1, 0.8, 0, 0), 5);
+  lines expected = rectangle(181, 91, 46, 226);
+  expected.push_back("box 33 226 181 105 1 c5 b0");
+  for (const std::string& l : rectangle(33, 226, 181, 105)) expected.push_back(l);
+  EXPECT_EQ(rec.calls, expected);
+}
+
 TEST_F(HSetProjection, ACoordinateOutsideTheSetIsRefused) {
   for (const auto& [i, j] : {std::pair{0, 3}, {-1, 1}, {5, 5}}) {
     EXPECT_THROW(rf::projectHSet3D(unit, frame, i, j), std::invalid_argument) << i << "," << j;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "address_space.h"
 #include "graphics/frames.h"
 #include "graphics/frstring.h"
 #include "cell_text.h"
@@ -93,13 +96,64 @@ TEST_F(EditFieldTest, KeysEditTheText) {
   }
 }
 
-// A deletion blanks the cell that the shortened text leaves behind.
+// A deletion blanks the cell that the shortened text leaves behind, at
+// the cursor (127) and before it (8).
 TEST_F(EditFieldTest, DeletionBlanksTheFreedCell) {
-  rf::frstring text("abc\r");
-  press({127, 13});
-  frame.edit_field(1, 2, 10, text);
-  EXPECT_EQ(lines(rec.calls.begin() + 1, rec.calls.end()),
-            (lines{field(2, "abc  "), cursor(2, "a"), field(4, " "), field(2, "bc  "), cursor(2, "b")}));
+  struct deletion {
+    std::vector<int> keys;
+    lines drawn;
+  };
+  const deletion cases[] = {
+      {{127, 13}, {field(2, "abc  "), cursor(2, "a"), field(4, " "), field(2, "bc  "), cursor(2, "b")}},
+      {{right, 8, 13},
+       {field(2, "abc  "), cursor(2, "a"), field(2, "abc  "), cursor(3, "b"), field(4, " "), field(2, "bc  "),
+        cursor(2, "b")}},
+  };
+  for (const deletion& c : cases) {
+    rec.calls.clear();
+    rf::frstring text("abc\r");
+    press(c.keys);
+    frame.edit_field(1, 2, 10, text);
+    EXPECT_EQ(lines(rec.calls.begin() + 1, rec.calls.end()), c.drawn) << c.keys.front();
+  }
+}
+
+// The view of three letters gets a blank for each cell of the field left
+// after them, at most two: none in a field of 3, one in 4, two in 5 and 6.
+TEST_F(EditFieldTest, BlanksAfterTheView) {
+  struct room {
+    int width;
+    const char* view;
+  };
+  for (const room& r : {room{3, "abc"}, room{4, "abc "}, room{5, "abc  "}, room{6, "abc  "}}) {
+    rec.calls.clear();
+    rf::frstring text("abc\r");
+    press({13});
+    frame.edit_field(1, 2, r.width, text);
+    ASSERT_EQ(rec.calls.size(), 3u);
+    EXPECT_EQ(rec.calls[1], field(2, r.view)) << r.width;
+  }
+}
+
+// A field wider than the frame is blanked as far as the frame shows it:
+// columns 2 to 46 of the 640 pixels. A width of INT_MAX takes no block of
+// that many blanks, which the child's capped address space could not hold.
+TEST_F(EditFieldTest, BlanksAsFarAsTheFrameShows) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  ASSERT_EQ(frame.last_col, 46);
+  const lines expected{at(1, 2, std::string(45, ' '), " c3 b2"), field(2, "abc  "), cursor(2, "a")};
+  for (int width : {100, INT_MAX}) {
+    EXPECT_EXIT(
+        {
+          kernel_test::cap_address_space();
+          rf::frstring text("abc\r");
+          press({13});
+          frame.edit_field(1, 2, width, text);
+          std::_Exit(rec.calls == expected ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << width;
+  }
 }
 
 // A press of the mouse button ends the editing with 511, also after keys

@@ -2,6 +2,8 @@
 #include <mpfr.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <deque>
 #include <cfenv>
 #include <chrono>
 #include <string>
@@ -10,6 +12,8 @@
 
 #include "graphics/exit_status.h"
 #include "graphics/frames.h"
+#include "graphics/frstring.h"
+#include "graphics/text_output.h"
 #include "graphics/graphics_opening.h"
 #include "graphics/status_panel.h"
 #include "graphics/values_panel.h"
@@ -99,6 +103,62 @@ TEST_F(PanelTest, OpenGraphicsSetsUpTheRootFrameForTheFontChosen) {
   EXPECT_EQ(root.foreground, 5);
   EXPECT_EQ(rf::status_frame, &rf::root_frame);
   EXPECT_EQ(rf::current_frame, &rf::root_frame);
+}
+
+// A window that could not be opened leaves no status frame: a fatal error
+// or a warning ends with its message on the standard error stream instead
+// of waiting for a key that cannot come.
+TEST_F(PanelTest, NoStatusFrameWhenTheWindowDoesNotOpen) {
+  rf::status_frame = nullptr;
+  rec.window = false;
+  rec.may_open = true;
+  rec.opens = false;
+  rf::open_graphics(640, 480, 0, 1, 0, 0);
+  EXPECT_EQ(rf::status_frame, nullptr);
+  EXPECT_EQ(box_of(&rf::root_frame), "0 0 640 480");
+  EXPECT_EXIT(rf::fatal_error("Stop %d", 3), testing::ExitedWithCode(rf::fatalExitStatus), "^Stop 3\n$");
+  EXPECT_EXIT(
+      {
+        rf::warning_message("Low %s", "memory");
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "^Low memory\n$");
+}
+
+// Without a window no key or click can come: each wait ends at once, a
+// line read ends as it stands and the editing ends as a press ends it.
+TEST_F(PanelTest, WaitsEndWithoutAWindow) {
+  // Installed anew, the stand-in has opened no window.
+  rf::install_primitives(&rec);
+  rec.window = false;
+  EXPECT_EQ(rf::wait_key(), rf::no_key);
+  EXPECT_EQ(rf::wait_key_or_click(), 0);
+  rf::wait_click();
+  char buffer[8];
+  EXPECT_STREQ(rf::read_text(&rf::root_frame, 0, 0, buffer, sizeof buffer), "");
+  rf::frstring line("old");
+  rf::root_frame.read_text(line);
+  EXPECT_STREQ(line.text(), "");
+  rf::frstring text("ab\r");
+  EXPECT_EQ(rf::root_frame.edit_field(0, 0, 5, text), rf::no_key);
+  EXPECT_STREQ(text.text(), "ab\r");
+  EXPECT_EQ(rf::root_prompt(0, 0, rf::frstring("Go on?")), 0);
+  rec.mouse = middle_of(rf::pause_area);
+  rf::check_pause();
+  EXPECT_EQ(rf::wait_if_paused(), 0);
+  rec.mouse = middle_of(rf::exit_area);
+  rf::check_exit();
+}
+
+// A window that was opened and has gone ends the process, as the user's
+// close does: until then a wait goes on waiting instead of giving the
+// computation an answer nobody typed.
+TEST_F(PanelTest, WaitsGoOnAfterTheOpenedWindowWent) {
+  rec.window = false;
+  after_rounds(50, [this] { rec.keys.push_back('y'); });
+  EXPECT_EQ(rf::wait_key(), 'y');
+  after_rounds(50, [this] { rec.keys.push_back('n'); });
+  EXPECT_EQ(rf::wait_key_or_click(), 'n');
 }
 
 TEST_F(PanelTest, StatusPanelGeometryAndLabels) {
@@ -200,6 +260,16 @@ TEST_F(PanelTest, CheckExitOffersToEnd) {
   rf::check_exit();
   EXPECT_EQ(rec.calls, offered);
   EXPECT_EQ(rec.mouse.x, away.x);
+
+  // With the mouse on "EXIT" no key is taken before the offer: the first
+  // key waiting ends it.
+  rf::exit_toggle = 0;
+  rec.calls.clear();
+  rec.mouse = middle_of(rf::exit_area);
+  rec.keys = {'k', 'l'};
+  rf::check_exit();
+  EXPECT_EQ(rec.calls, offered);
+  EXPECT_EQ(rec.keys, (std::deque<int>{'l'}));
 }
 
 // A click while the offer stands ends the process: the user interrupted
