@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "graphics/window/front_end.h"
 #include "graphics/kernel/primitives.h"
+#include "graphics/kernel/process_end.h"
 #include "graphics/kernel/text_output.h"
 
 namespace rigo::fenra {

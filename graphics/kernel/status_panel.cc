@@ -1,7 +1,7 @@
 #include "graphics/kernel/status_panel.h"
 
 #include "graphics/kernel/exit_status.h"
-#include "graphics/window/front_end.h"
+#include "graphics/kernel/process_end.h"
 #include "graphics/kernel/text_output.h"
 
 namespace rigo::fenra {

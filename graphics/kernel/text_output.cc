@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "graphics/kernel/exit_status.h"
-#include "graphics/window/front_end.h"
+#include "graphics/kernel/process_end.h"
 #include "graphics/kernel/saturation.h"
 #include "numerics/intervals/rounding.h"
 

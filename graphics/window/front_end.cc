@@ -15,6 +15,7 @@
 #include "cubes/channels.h"
 #include "graphics/window/display_options.h"
 #include "graphics/kernel/exit_status.h"
+#include "graphics/kernel/process_end.h"
 #include "graphics/window/fenra_app.h"
 #include "graphics/window/main_thread.h"
 #include "graphics/window/window_request.h"
@@ -124,6 +125,12 @@ int run_window_session(FenraThread* worker) {
   return status;
 }
 
+// The kernel's end of the process during a run (process_end.h).
+void end_front_end_process(int status) {
+  if (FenraThread* worker = wxWin::worker_thread; worker && !on_main_thread()) worker->endProcess(status);
+  std::exit(status);
+}
+
 }  // namespace
 
 int run_front_end(int argc, char** argv, ProgramMain program) {
@@ -134,6 +141,7 @@ int run_front_end(int argc, char** argv, ProgramMain program) {
     tick_stopwatch = new wxStopWatch;
   become_main_thread();
   wxWin::use_window_primitives();
+  install_process_end(end_front_end_process);
   window_requested = false;
   toolkit_name = argc > 0 && argv[0] ? argv[0] : "veldra";
 
@@ -152,11 +160,6 @@ int run_front_end(int argc, char** argv, ProgramMain program) {
     case WorkerPhase::ending: return leave_run(worker, worker->status());
     default: return run_window_session(worker);
   }
-}
-
-void end_process(int status) {
-  if (FenraThread* worker = wxWin::worker_thread; worker && !on_main_thread()) worker->endProcess(status);
-  std::exit(status);
 }
 
 }  // namespace rigo::fenra

@@ -16,13 +16,11 @@ namespace rigo::fenra {
 // computing thread cannot be made or the window it asks for cannot be
 // opened; the status given to end_process; interruptExitStatus when the
 // user closes the window while the computation runs. Reads WXREFRESH
-// (display_options.h) first.
+// (display_options.h) first, and installs the front end's end of the
+// process for the kernel's end_process: on the computing thread of a run
+// the main thread closes the window and ends the process through the
+// normal exit while the caller waits; anywhere else it is std::exit.
 int run_front_end(int argc, char** argv, ProgramMain program);
-
-// Ends the process with status. On the computing thread of a run the main
-// thread closes the window and ends the process through the normal exit
-// while the caller waits; anywhere else this is std::exit(status).
-[[noreturn]] void end_process(int status);
 
 // Running since the start of the front end. The kernel's ticks come from
 // the window primitives' steady clock instead, which never goes back.

@@ -21,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "graphics/kernel/process_end.h"
 #include "graphics/window/front_end.h"
 #include "graphics/window/main_thread.h"
 #include "graphics/window/window_request.h"
