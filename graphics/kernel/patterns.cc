@@ -1,8 +1,5 @@
 #include "graphics/kernel/patterns.h"
 
-#include <wx/bitmap.h>
-#include <wx/brush.h>
-
 namespace rigo::fenra {
 
 const unsigned char pattern_bits[pattern_count][8] = {
@@ -16,30 +13,9 @@ const unsigned char pattern_bits[pattern_count][8] = {
     {0xFF, 0x55, 0xFF, 0x55, 0xFF, 0x55, 0xFF, 0x55}, {0xFF, 0xFF, 0x33, 0x33, 0xFF, 0xFF, 0x33, 0x33},
     {0xEE, 0x11, 0x11, 0x11, 0xEE, 0x11, 0x11, 0x11}};
 
-wxBitmap* pattern_bitmaps[pattern_count] = {};
-wxBrush* fill_patterns[pattern_count] = {};
-
 int pattern_index(int pattern) {
   const int index = pattern % pattern_count;
   return index < 0 ? index + pattern_count : index;
-}
-
-void make_patterns() {
-  free_patterns();
-  for (int i = 0; i < pattern_count; ++i) {
-    pattern_bitmaps[i] = new wxBitmap(reinterpret_cast<const char*>(pattern_bits[i]), 8, 8, 1);
-    pattern_bitmaps[i]->SetMask(new wxMask(*pattern_bitmaps[i]));
-    fill_patterns[i] = new wxBrush(*pattern_bitmaps[i]);
-  }
-}
-
-void free_patterns() {
-  for (int i = 0; i < pattern_count; ++i) {
-    delete fill_patterns[i];
-    fill_patterns[i] = nullptr;
-    delete pattern_bitmaps[i];
-    pattern_bitmaps[i] = nullptr;
-  }
 }
 
 }  // namespace rigo::fenra

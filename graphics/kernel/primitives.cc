@@ -201,7 +201,6 @@ void open_window(int width, int height, int background, int foreground, int x, i
   make_palette();
   set_background(background);
   set_foreground(foreground);
-  make_patterns();
   if (!p.open_window(width, height, background, x, y)) return;
   window_was_opened = true;
   for (int size = 8;; ++size) {

@@ -55,8 +55,8 @@ class Primitives {
   virtual bool can_open_window() = 0;
   // Asks for the window (client size, place on the screen, background
   // colour index) and returns once it exists; false when it could not be
-  // opened. The palette, the current colours and the fill patterns are made
-  // before the call.
+  // opened. The palette and the current colours are made before the call;
+  // an implementation with brushes makes those of the fill patterns first.
   virtual bool open_window(int width, int height, int background, int x, int y) = 0;
 
   virtual void draw_dot(int x, int y, int colour) = 0;
@@ -173,9 +173,10 @@ bool window_open();
 // waits for keys and clicks end at once otherwise, since none can come.
 bool input_can_come();
 void window_yield();
-// Opens the window once: makes the palette, the colours and the fill
-// patterns, waits for the window and chooses the smallest font size from
-// 8 to 14 whose cell is at least 14 pixels high (else 14).
+// Opens the window once: makes the palette and the colours, has the
+// implementation make the fill patterns and the window, waits for it and
+// chooses the smallest font size from 8 to 14 whose cell is at least 14
+// pixels high (else 14).
 void open_window(int width, int height, int background, int foreground, int x, int y);
 
 int pop_key();

@@ -4,7 +4,7 @@
 
 #include "graphics/window/fenra_frame.h"
 #include "graphics/window/main_thread.h"
-#include "graphics/kernel/patterns.h"
+#include "graphics/window/pattern_brushes.h"
 #include "graphics/window/window_dialogs.h"
 #include "graphics/window/worker_thread.h"
 

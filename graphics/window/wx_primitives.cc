@@ -18,6 +18,7 @@
 #include "graphics/window/mouse_state.h"
 #include "graphics/kernel/palette.h"
 #include "graphics/kernel/patterns.h"
+#include "graphics/window/pattern_brushes.h"
 #include "graphics/window/window_request.h"
 #include "graphics/window/worker_thread.h"
 
@@ -122,6 +123,7 @@ bool WxPrimitives::has_window() { return main_frame.load() != nullptr; }
 bool WxPrimitives::can_open_window() { return worker_thread != nullptr && !window_requested && !on_main_thread(); }
 
 bool WxPrimitives::open_window(int width, int height, int background, int x, int y) {
+  make_patterns();
   return request_window(x, y, width, height, colour_of(background));
 }
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "graphics/kernel/palette.h"
-#include "graphics/kernel/patterns.h"
 #include "recording_primitives.h"
 
 namespace {
@@ -35,7 +34,6 @@ TEST(NoWindow, PrimitivesReturnAtOnce) {
   EXPECT_EQ(rf::mouse_position().x, 0);
   EXPECT_EQ(rf::mouse_position().y, 0);
   rf::open_window(640, 480, 0, 1, 0, 0);
-  EXPECT_EQ(rf::fill_patterns[0], nullptr);
   EXPECT_EQ(rf::set_foreground(-7), -7);
   EXPECT_EQ(rf::current_foreground, -7);
   EXPECT_EQ(rf::set_background(300), 300);
@@ -168,8 +166,8 @@ TEST_F(KernelTest, FontSizeWithAWindowIsMeasured) {
   EXPECT_EQ(rf::char_height, 18);
 }
 
-// The window opens once: palette, colours and patterns first, then the
-// smallest font from 8 to 14 whose cell is at least 14 pixels high.
+// The window opens once: palette and colours first, then the smallest
+// font from 8 to 14 whose cell is at least 14 pixels high.
 TEST_F(KernelTest, OpenWindowChoosesTheFontOnce) {
   struct font_case {
     int extra;  // cell height = size + extra
@@ -187,14 +185,12 @@ TEST_F(KernelTest, OpenWindowChoosesTheFontOnce) {
   EXPECT_EQ(rf::palette_size, 216);
   EXPECT_EQ(rf::current_background, 0);
   EXPECT_EQ(rf::current_foreground, 1);
-  EXPECT_NE(rf::fill_patterns[16], nullptr);
   // A second call has no effect.
   rec.calls.clear();
   rf::open_window(100, 100, 4, 5, 0, 0);
   EXPECT_TRUE(rec.calls.empty());
   EXPECT_EQ(rf::current_foreground, 1);
   EXPECT_EQ(rf::get_font_size(), 14);
-  rf::free_patterns();
 }
 
 TEST_F(KernelTest, KeysMouseBellAndTime) {

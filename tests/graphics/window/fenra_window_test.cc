@@ -24,6 +24,7 @@
 #include "graphics/kernel/graphics_opening.h"
 #include "graphics/kernel/hset_drawing.h"
 #include "graphics/window/key_queue.h"
+#include "graphics/window/pattern_brushes.h"
 #include "graphics/kernel/primitives.h"
 #include "graphics/kernel/status_panel.h"
 #include "graphics/window/window_request.h"
@@ -135,6 +136,11 @@ std::string status_text() {
 // The socket layer started with the toolkit, before the window was made.
 TEST_F(Window, TheToolkitStartedItsSocketLayer) {
   EXPECT_TRUE(on_main([] { return wxSocketBase::IsInitialized(); }));
+}
+
+// The window's primitives made the fill patterns' brushes before the window.
+TEST_F(Window, OpeningTheWindowMadeThePatternBrushes) {
+  for (int p = 0; p < rf::pattern_count; ++p) EXPECT_NE(rf::fill_patterns[p], nullptr) << p;
 }
 
 TEST_F(Window, MenusCarryTheirIdsLabelsHelpTextsAndChecks) {
