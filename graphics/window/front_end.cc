@@ -13,9 +13,9 @@
 #include <system_error>
 
 #include "cubes/channels.h"
-#include "graphics/window/display_options.h"
 #include "graphics/kernel/exit_status.h"
 #include "graphics/kernel/process_end.h"
+#include "graphics/window/display_options.h"
 #include "graphics/window/fenra_app.h"
 #include "graphics/window/main_thread.h"
 #include "graphics/window/window_request.h"

@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include "graphics/kernel/palette.h"
+#include "graphics/kernel/patterns.h"
 #include "graphics/window/fenra_frame.h"
 #include "graphics/window/key_queue.h"
 #include "graphics/window/main_thread.h"
 #include "graphics/window/mouse_state.h"
-#include "graphics/kernel/palette.h"
-#include "graphics/kernel/patterns.h"
 #include "graphics/window/pattern_brushes.h"
 #include "graphics/window/window_request.h"
 #include "graphics/window/worker_thread.h"

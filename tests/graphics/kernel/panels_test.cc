@@ -10,14 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include "cell_text.h"
 #include "graphics/kernel/exit_status.h"
 #include "graphics/kernel/frames.h"
 #include "graphics/kernel/frstring.h"
-#include "graphics/kernel/text_output.h"
 #include "graphics/kernel/graphics_opening.h"
 #include "graphics/kernel/status_panel.h"
+#include "graphics/kernel/text_output.h"
 #include "graphics/kernel/values_panel.h"
-#include "cell_text.h"
 #include "recording_primitives.h"
 
 namespace {

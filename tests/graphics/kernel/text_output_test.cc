@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/kernel/exit_status.h"
 #include "cell_text.h"
+#include "graphics/kernel/exit_status.h"
 #include "recording_primitives.h"
 
 namespace {

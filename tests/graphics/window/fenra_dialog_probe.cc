@@ -24,11 +24,11 @@
 #include <thread>
 
 #include "cubes/channels.h"
+#include "graphics/kernel/graphics_opening.h"
+#include "graphics/kernel/text_output.h"
 #include "graphics/window/fenra_frame.h"
 #include "graphics/window/front_end.h"
-#include "graphics/kernel/graphics_opening.h"
 #include "graphics/window/main_thread.h"
-#include "graphics/kernel/text_output.h"
 #include "graphics/window/window_request.h"
 #include "x_windows.h"
 

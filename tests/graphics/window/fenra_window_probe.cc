@@ -17,9 +17,9 @@
 #include <thread>
 
 #include "cubes/channels.h"
-#include "graphics/window/front_end.h"
 #include "graphics/kernel/primitives.h"
 #include "graphics/kernel/text_output.h"
+#include "graphics/window/front_end.h"
 #include "graphics/window/window_request.h"
 #include "window_test_support.h"
 

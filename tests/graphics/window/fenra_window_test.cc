@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "graphics/window/display_options.h"
-#include "graphics/window/front_end.h"
 #include "graphics/kernel/graphics_opening.h"
 #include "graphics/kernel/hset_drawing.h"
-#include "graphics/window/key_queue.h"
-#include "graphics/window/pattern_brushes.h"
 #include "graphics/kernel/primitives.h"
 #include "graphics/kernel/status_panel.h"
+#include "graphics/window/display_options.h"
+#include "graphics/window/front_end.h"
+#include "graphics/window/key_queue.h"
+#include "graphics/window/pattern_brushes.h"
 #include "graphics/window/window_request.h"
 #include "window_test_support.h"
 #include "x_windows.h"
