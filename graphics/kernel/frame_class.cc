@@ -15,9 +15,7 @@ const Frame& parent_of(const Frame* parent) {
 
 // The box over the parent's cells from first to last, the last included.
 pixel_box cells_box(const Frame* parent, text_cell first, text_cell last) {
-  const Frame& p = parent_of(parent);
-  return {cell_edge(p.y0, first.row, char_height), cell_edge(p.x0, first.col, char_width),
-          cell_edge(p.y0, last.row + 1LL, char_height), cell_edge(p.x0, last.col + 1LL, char_width)};
+  return cell_box(parent_of(parent), first.row, first.col, last.row + 1LL, last.col + 1LL);
 }
 
 // Draws in a colour of the frame's and puts the current foreground back.

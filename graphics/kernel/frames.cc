@@ -48,6 +48,30 @@ constexpr void lay_out_frame(Frame& frame, int x0, int y0, int x1, int y1, int b
   frame.foreground = foreground;
 }
 
+// The pixel edge origin + cells * cell of a text cell, saturated.
+int cell_edge(int origin, long long cells, int cell) { return saturated(origin + cells * cell); }
+
+// World to pixel with a frame's boxes, in the precision of Real. The
+// argument is kept from being merged with an earlier value computed under
+// another rounding direction.
+template <typename Real>
+int world_to_pixel_x(const Frame& frame, double x) {
+  rigo::rounding::NearestGuard nearest;
+  rigo::rounding::barrier(x);
+  const Real width = static_cast<Real>(frame.x1) - frame.x0;
+  return truncated((x - static_cast<Real>(frame.xmin)) / (static_cast<Real>(frame.xmax) - frame.xmin) * width +
+                   frame.x0);
+}
+
+template <typename Real>
+int world_to_pixel_y(const Frame& frame, double y) {
+  rigo::rounding::NearestGuard nearest;
+  rigo::rounding::barrier(y);
+  const Real height = static_cast<Real>(frame.y1) - frame.y0;
+  return truncated((1 - (y - static_cast<Real>(frame.ymin)) / (static_cast<Real>(frame.ymax) - frame.ymin)) * height +
+                   frame.y0);
+}
+
 // A coordinate r pixels before or after p, saturated: the shapes' corners.
 int below(int p, int r) { return saturated(static_cast<long long>(p) - r); }
 int beyond(int p, int r) { return saturated(static_cast<long long>(p) + r); }
@@ -113,9 +137,7 @@ pixel_box percent_box(const Frame& parent, int x0, int y0, int x1, int y1) {
           scale_int(y1, 0, parent.y0, 100, parent.y1), scale_int(x1, 0, parent.x0, 100, parent.x1)};
 }
 
-int cell_edge(int origin, long long cells, int cell) { return saturated(origin + cells * cell); }
-
-pixel_box cell_box(const Frame& parent, int row0, int col0, int row1, int col1) {
+pixel_box cell_box(const Frame& parent, long long row0, long long col0, long long row1, long long col1) {
   return {cell_edge(parent.y0, row0, char_height), cell_edge(parent.x0, col0, char_width),
           cell_edge(parent.y0, row1, char_height), cell_edge(parent.x0, col1, char_width)};
 }
@@ -159,24 +181,10 @@ void select_frame(Frame* frame) {
   current_frame = frame;
 }
 
-int frame_pixel_x(const Frame& frame, double x) {
-  rigo::rounding::NearestGuard nearest;
-  rigo::rounding::barrier(x);
-  const long double width = static_cast<long double>(frame.x1) - frame.x0;
-  return truncated((x - static_cast<long double>(frame.xmin)) / (static_cast<long double>(frame.xmax) - frame.xmin) *
-                       width +
-                   frame.x0);
-}
-
-int frame_pixel_y(const Frame& frame, double y) {
-  rigo::rounding::NearestGuard nearest;
-  rigo::rounding::barrier(y);
-  const long double height = static_cast<long double>(frame.y1) - frame.y0;
-  return truncated(
-      (1 - (y - static_cast<long double>(frame.ymin)) / (static_cast<long double>(frame.ymax) - frame.ymin)) *
-          height +
-      frame.y0);
-}
+int frame_pixel_x(const Frame& frame, double x) { return world_to_pixel_x<long double>(frame, x); }
+int frame_pixel_y(const Frame& frame, double y) { return world_to_pixel_y<long double>(frame, y); }
+int frame_pixel_x_in_double(const Frame& frame, double x) { return world_to_pixel_x<double>(frame, x); }
+int frame_pixel_y_in_double(const Frame& frame, double y) { return world_to_pixel_y<double>(frame, y); }
 
 int pixel_x(double x) { return frame_pixel_x(*current_frame, x); }
 int pixel_y(double y) { return frame_pixel_y(*current_frame, y); }

@@ -193,12 +193,11 @@ int scale_int(int value, int lo, int lo_target, int hi, int hi_target);
 // The box at these percentages of the parent's box, measured from its left
 // and top edges.
 pixel_box percent_box(const Frame& parent, int x0, int y0, int x1, int y1);
-// The pixel edge origin + cells * cell of a text cell, in 64 bits,
-// saturated.
-int cell_edge(int origin, long long cells, int cell);
 // The box over the parent's text cells from (row0, col0) up to, not
-// including, (row1, col1); the parent's margins are not added.
-pixel_box cell_box(const Frame& parent, int row0, int col0, int row1, int col1);
+// including, (row1, col1); the parent's margins are not added. The edges
+// are computed in 64 bits and saturated, so that a cell one past INT_MAX
+// may be named.
+pixel_box cell_box(const Frame& parent, long long row0, long long col0, long long row1, long long col1);
 
 // Frames made by the kernel, released by close_frame; each becomes current
 // and takes the parent's colours and half-cell margins.
@@ -216,9 +215,13 @@ void erase_frame(Frame* frame);
 void clear_frame(Frame* frame, int colour);
 void select_frame(Frame* frame);
 
-// Conversions with a frame's boxes, truncated toward zero.
+// Conversions with a frame's boxes, truncated toward zero; computed in
+// extended precision, and by the same formulas in double for the pictures
+// of h-sets.
 int frame_pixel_x(const Frame& frame, double x);
 int frame_pixel_y(const Frame& frame, double y);
+int frame_pixel_x_in_double(const Frame& frame, double x);
+int frame_pixel_y_in_double(const Frame& frame, double y);
 // The same in the current frame, and back.
 int pixel_x(double x);
 int pixel_y(double y);

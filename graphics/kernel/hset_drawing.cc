@@ -4,7 +4,6 @@
 #include <string>
 
 #include "graphics/kernel/primitives.h"
-#include "graphics/kernel/saturation.h"
 #include "numerics/intervals/rounding.h"
 #include "numerics/linalg/gauss.h"
 
@@ -25,24 +24,6 @@ void scene_line(scene3d& scene, const hSet3D::DVector& p, const hSet3D::DVector&
 void check_coordinate(int k) {
   if (k < 0 || k > 2)
     throw std::invalid_argument("projectHSet3D: local coordinate " + std::to_string(k) + " is not 0, 1 or 2");
-}
-
-// World to pixel in the frame for the pictures of h-sets: the frames'
-// formulas evaluated in double, truncated toward zero. The frames' own
-// conversions work in extended precision, which can give the pixel before
-// where the exact position falls on a whole pixel.
-int set_pixel_x(const Frame& frame, double x) {
-  rigo::rounding::NearestGuard nearest;
-  rigo::rounding::barrier(x);
-  const double width = static_cast<double>(frame.x1) - frame.x0;
-  return truncated((x - frame.xmin) / (frame.xmax - frame.xmin) * width + frame.x0);
-}
-
-int set_pixel_y(const Frame& frame, double y) {
-  rigo::rounding::NearestGuard nearest;
-  rigo::rounding::barrier(y);
-  const double height = static_cast<double>(frame.y1) - frame.y0;
-  return truncated((1 - (y - frame.ymin) / (frame.ymax - frame.ymin)) * height + frame.y0);
 }
 
 // The frame's pen goes to the first corner; lines join the others in turn
@@ -93,15 +74,15 @@ void projectHSet3D(const hSet3D& set, Frame& frame, int i, int j) {
     a = gaussElimination(basis, w);
     b = gaussElimination(basis, minus_w);
   }
-  outline(frame, set_pixel_x(frame, a[i]), set_pixel_y(frame, a[j]), set_pixel_x(frame, b[i]),
-          set_pixel_y(frame, b[j]));
+  outline(frame, frame_pixel_x_in_double(frame, a[i]), frame_pixel_y_in_double(frame, a[j]),
+          frame_pixel_x_in_double(frame, b[i]), frame_pixel_y_in_double(frame, b[j]));
 }
 
 void projectHSet3D(const hSet3D& set, Frame& frame, int i, int j, const hSet3D::IVector& box, int colour) {
   projectHSet3D(set, frame, i, j);
   const hSet3D::IVector x = set.localCoordinates(box);
-  const int xlo = set_pixel_x(frame, x[i].left()), ylo = set_pixel_y(frame, x[j].left());
-  const int xhi = set_pixel_x(frame, x[i].right()), yhi = set_pixel_y(frame, x[j].right());
+  const int xlo = frame_pixel_x_in_double(frame, x[i].left()), ylo = frame_pixel_y_in_double(frame, x[j].left());
+  const int xhi = frame_pixel_x_in_double(frame, x[i].right()), yhi = frame_pixel_y_in_double(frame, x[j].right());
   fill_box(pixel_box{ylo, xlo, yhi, xhi}, 1, colour);
   outline(frame, xlo, ylo, xhi, yhi);
 }

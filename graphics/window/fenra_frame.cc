@@ -257,8 +257,8 @@ void FenraFrame::saveImage(PictureFormat format) {
 }
 
 bool FenraFrame::confirmInterrupt() {
-  return show_message(this, "This will interrupt the program.\nAre you sure you really want this?",
-                                      "Fenra Interrupt", wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION) != wxNO;
+  return show_message(this, "This will interrupt the program.\nAre you sure you really want this?", "Fenra Interrupt",
+                      wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION) != wxNO;
 }
 
 void FenraFrame::onSave(wxCommandEvent&, PictureFormat format) {
@@ -314,14 +314,14 @@ void FenraFrame::onClearContents(wxCommandEvent&) {
 
 void FenraFrame::onMisbehave(wxCommandEvent&) {
   show_message(this,
-                               "This window must not misbehave!\n"
-                               "If it does, complain to whoever wrote the program.",
-                               "Misbehave", wxOK | wxICON_INFORMATION);
+               "This window must not misbehave!\n"
+               "If it does, complain to whoever wrote the program.",
+               "Misbehave", wxOK | wxICON_INFORMATION);
 }
 
 void FenraFrame::onAbout(wxCommandEvent&) {
   show_message(this, "The Fenra graphics kernel for wxWindows (wxWidgets),\nwritten in June 2004.",
-                               "About the program", wxOK | wxICON_INFORMATION);
+               "About the program", wxOK | wxICON_INFORMATION);
 }
 
 void FenraFrame::onKey(wxKeyEvent& event) {
