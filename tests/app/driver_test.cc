@@ -24,6 +24,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using programrun::namesIn;
 using tessel::homology::cube;
 using tessel::homology::numberedSet;
 using tessel::homology::pointsOf;
@@ -128,13 +129,6 @@ std::string mapFileText(const tessel::homology::lazyCubeMap& F) {
     f += "}\n";
   }
   return f;
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST_F(DriverFiles, WritesThatFailAreReported) {
