@@ -3,6 +3,8 @@
 // algorithms over the exact (rational) images of the Henon map.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <cctype>
@@ -401,6 +403,20 @@ TEST_F(Program, TwoArgumentsThatNameOneFileAreRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(file("q1"), expectedRun({{38, 38}}, "s.cub", false).q1);
+}
+
+TEST_F(Program, OneBlockDeviceNamedTwiceIsRefused) {
+  writeFile(dir / "s.cub", "(38,38)\n");
+  // A node of a block device number that no driver serves: no run could
+  // write to it, whatever the program decides.
+  if (mknod((dir / "disk").c_str(), S_IFBLK | 0600, makedev(240, 0)) != 0)
+    GTEST_SKIP() << "block device nodes cannot be made here";
+  fs::create_symlink("disk", dir / "link");
+  const Outcome r = run({"s.cub", "q1", "disk", "link"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "Call with '--help' for help.\n");
+  EXPECT_EQ(r.err, "The file F 'link' is the file Q2 ('disk').\n");
+  EXPECT_FALSE(exists("q1"));
 }
 
 TEST_F(Program, QuietHidesTheConsoleButNotTheLog) {
