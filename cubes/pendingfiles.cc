@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -40,7 +41,7 @@ void removeThenEnd(int signal) {
 }
 
 // A signal that the process ignores, or handles itself, is left as it is.
-void installHandlers() {
+void installSignalHandlers() {
   for (const int signal : endingSignals) {
     struct sigaction current {};
     if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
@@ -50,6 +51,15 @@ void installHandlers() {
     handler.sa_flags = SA_RESETHAND;
     ::sigaction(signal, &handler, nullptr);
   }
+}
+
+void removeAtExit() { removePendingFiles(); }
+
+// The exit handler covers an end of the process by exit() while a new
+// file's writer cannot run its destructor: a thread parked mid-write.
+void installHandlers() {
+  installSignalHandlers();
+  std::atexit(removeAtExit);
 }
 
 std::once_flag handlersInstalled;
