@@ -29,8 +29,8 @@ __attribute__((format(printf, 2, 0))) void write_formatted(Frame* frame, const c
   put_frame_text(frame, text);
 }
 
-// A message while graphics are not open: one line on the standard error
-// stream. It needs no memory, since running out of it is one of the reasons.
+// A message that no window shows: one line on the standard error stream.
+// It needs no memory, since running out of it is one of the reasons.
 __attribute__((format(printf, 1, 0))) void write_to_stderr(const char* format, va_list values) {
   char text[1024];
   format_into(text, sizeof text, format, values);
@@ -47,15 +47,16 @@ __attribute__((format(printf, 1, 0))) void write_to_stderr(const char* format, v
   std::fflush(stdout);
 }
 
-// A fatal error or a warning: at row 10 of the status frame, or on the
-// standard error stream while graphics are not open. True when it went to
-// the status frame.
+// A fatal error or a warning: at row 10 of the status frame while a window
+// shows it, else on the standard error stream (before graphics are open,
+// when the window did not open or after it has gone). True when it went to
+// the window.
 __attribute__((format(printf, 1, 0))) bool write_message(const char* format, va_list values) {
   if constexpr (!graphics_enabled) {
     write_to_console(format, values);
     return false;
   }
-  if (status_frame == nullptr) {
+  if (!window_open() || status_frame == nullptr) {
     write_to_stderr(format, values);
     return false;
   }
