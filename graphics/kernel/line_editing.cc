@@ -66,21 +66,28 @@ int Frame::edit_field(int row, int col, int width, frstring& text) {
   this->row = row;
   this->col = col;
   *this << std::string(field_blanks(*this, col, width), ' ').c_str();
+  // The field's cells show the text positions first to last; whatever lies
+  // outside them is not the editor's to draw on.
+  auto on_view = [&](int position) { return first <= position && position <= last; };
   auto blank_at = [&](int position) {
+    if (!on_view(position)) return;
     this->row = row;
     this->col = col + position - first;
     put_frame_text(this, " ");
   };
   for (;;) {
-    this->row = row;
-    this->col = col;
-    paint(field_foreground, field_background);
-    put_frame_text(this, view_of(text, len, first, last).c_str());
-    const char at_cursor[2] = {cursor == len ? ' ' : text.text()[cursor], '\0'};
-    this->row = row;
-    this->col = col + cursor - first;
-    paint(field_background, field_foreground);
-    put_frame_text(this, at_cursor);
+    // A field of no cells (a width below 1) shows nothing.
+    if (first <= last) {
+      this->row = row;
+      this->col = col;
+      paint(field_foreground, field_background);
+      put_frame_text(this, view_of(text, len, first, last).c_str());
+      const char at_cursor[2] = {cursor == len ? ' ' : text.text()[cursor], '\0'};
+      this->row = row;
+      this->col = col + cursor - first;
+      paint(field_background, field_foreground);
+      put_frame_text(this, at_cursor);
+    }
     paint(field_foreground, field_background);
 
     const int key = next_key_or_press();
