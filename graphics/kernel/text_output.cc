@@ -73,6 +73,9 @@ __attribute__((format(printf, 1, 0))) bool write_message(const char* format, va_
 // its time slice.
 void between_polls() { primitives().yield(); }
 
+// The column so many cells right of col, saturated.
+int column_after(int col, std::size_t cells) { return saturated(col + static_cast<long long>(cells)); }
+
 }  // namespace
 
 void put_frame_text(Frame* frame, const char* text) {
@@ -93,7 +96,7 @@ void put_frame_text(Frame* frame, const char* text) {
       move_to(saturated(static_cast<long long>(frame->col) * char_width + frame->x0 + frame->margin_x),
               saturated(static_cast<long long>(r) * char_height + frame->y0 + frame->margin_y));
       draw_text(line);
-      frame->col += static_cast<int>(n);
+      frame->col = saturated(frame->col + n);
     }
     if (*p != '\n') return;
     ++p;
@@ -216,17 +219,17 @@ char* read_text(Frame* frame, int row, int col, char* buffer, std::size_t size) 
     const int key = wait_key();
     if (key == no_key) break;  // no window to type in: the line ends as it stands
     const char c = static_cast<char>(key);
-    for (std::size_t i = 0; i <= n; ++i) gprintf_at(frame, row, col + static_cast<int>(i), "%c", ' ');
+    for (std::size_t i = 0; i <= n; ++i) gprintf_at(frame, row, column_after(col, i), "%c", ' ');
     if (c == 8) {
       if (n > 0) --n;
     } else {
       buffer[n++] = c;
     }
-    for (std::size_t i = 0; i < n; ++i) gprintf_at(frame, row, col + static_cast<int>(i), "%c", buffer[i]);
-    gprintf_at(frame, row, col + static_cast<int>(n), "%c", '_');
+    for (std::size_t i = 0; i < n; ++i) gprintf_at(frame, row, column_after(col, i), "%c", buffer[i]);
+    gprintf_at(frame, row, column_after(col, n), "%c", '_');
     if (c == 10 || c == 13) break;
   }
-  gprintf_at(frame, row, col + static_cast<int>(n), "%c", ' ');
+  gprintf_at(frame, row, column_after(col, n), "%c", ' ');
   buffer[n] = '\0';
   return buffer;
 }
