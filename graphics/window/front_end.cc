@@ -89,8 +89,12 @@ void close_channel_files() {
 // The user has closed the window while the computation still runs. It
 // cannot be stopped where it stands, and the static objects it uses must
 // not be destroyed under it, so the process ends at once after the
-// channels' files and the standard streams have been written out.
+// channels' files and the standard streams have been written out. The
+// channels' lock, never released, lets a write in progress finish and
+// holds the computation at its next one: the files keep what was written,
+// once and in order, and nothing writes into them while they close.
 [[noreturn]] void end_after_window_closed() {
+  tessel::homology::channelLock.lock();
   close_channel_files();
   std::cout.flush();
   std::cerr.flush();
