@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "cubes/channels.h"
+#include "cubes/pendingfiles.h"
 #include "graphics/kernel/exit_status.h"
 #include "graphics/kernel/process_end.h"
 #include "graphics/window/display_options.h"
@@ -92,9 +93,12 @@ void close_channel_files() {
 // channels' files and the standard streams have been written out. The
 // channels' lock, never released, lets a write in progress finish and
 // holds the computation at its next one: the files keep what was written,
-// once and in order, and nothing writes into them while they close.
+// once and in order, and nothing writes into them while they close. The
+// new output files that the computation has not yet given their names are
+// removed, as no exit handler runs.
 [[noreturn]] void end_after_window_closed() {
   tessel::homology::channelLock.lock();
+  tessel::homology::removePendingFiles();
   close_channel_files();
   std::cout.flush();
   std::cerr.flush();
