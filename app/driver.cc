@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/henon.h"
 #include "cubes/channels.h"
 #include "cubes/cubefiles.h"
 #include "cubes/filereplacement.h"
 #include "cubes/indexpair.h"
+#include "cubes/outputgroup.h"
 #include "dynsys/vanderpol.h"
 #include "dynsys/vanderpol_plane.h"
 
@@ -88,11 +90,14 @@ std::int32_t readCubeSetFile(const char* name, numberedSet<cube>& set) {
 namespace {
 
 template <class T>
+outputText textOf(const char* name, const T& contents) {
+  return {name, [&contents](std::ostream& out) { out << contents; }};
+}
+
+template <class T>
 std::int32_t writeFile(const char* name, const T& contents) {
   if (!name || !*name) return -1;
-  fileReplacement file(name);
-  file.stream() << contents;
-  return file.commit() ? 0 : 1;
+  return writeAllOrNone({textOf(name, contents)})[0] ? 1 : 0;
 }
 
 // The space dimension each box function reads and writes; 0 for the planar
@@ -161,10 +166,13 @@ void runIndexPair(const char* sName, const char* q1Name, const char* q2Name, con
   msgOut << "There are " << Q1.count << " cubes in Q1 and " << Q2.count << " cubes in Q2.\n";
   msgOut << "The map was computed on " << F.domain.count << " cubes.\n";
 
-  // Every file is attempted; those that fail are named together.
+  // The three files are one result: all of them take their names, or
+  // none. Those that fail are named together.
+  const std::vector<bool> failedFiles = writeAllOrNone(
+      {textOf(q1Name, Q1), textOf(q2Name, Q2), textOf(fName, static_cast<const setMap<cube>&>(F))});
+  const char* const names[3] = {q1Name, q2Name, fName};
   std::string failed;
-  if (writeCubeSetFile(q1Name, Q1) != 0) addWriteFailure(failed, q1Name);
-  if (writeCubeSetFile(q2Name, Q2) != 0) addWriteFailure(failed, q2Name);
-  if (writeMapFile(fName, F) != 0) addWriteFailure(failed, fName);
+  for (int i = 0; i < 3; ++i)
+    if (failedFiles[i]) addWriteFailure(failed, names[i]);
   if (!failed.empty()) throw keptMessage(failed);
 }

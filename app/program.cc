@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <sys/stat.h>
+
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -82,14 +84,16 @@ fs::path resolvedPath(const char* name) {
 }
 
 // Whether two names are one file: the same device and inode when either
-// exists, else the same resolved path. A terminal, a null device or a pipe
-// keeps nothing that a second write could spoil.
+// exists, whatever kind of file it is, else the same resolved path. A
+// terminal, a null device or another character device, and a pipe, keep
+// nothing that a second write could spoil.
 bool sameFile(const char* a, const char* b) {
-  std::error_code ec;
-  const fs::file_status sa = fs::status(a, ec);
-  const fs::file_status sb = fs::status(b, ec);
-  if (fs::exists(sa) || fs::exists(sb))
-    return fs::equivalent(a, b, ec) && !fs::is_character_file(sa) && !fs::is_fifo(sa);
+  struct stat sa, sb;
+  const bool aExists = ::stat(a, &sa) == 0, bExists = ::stat(b, &sb) == 0;
+  if (aExists || bExists) {
+    return aExists && bExists && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino && !S_ISCHR(sa.st_mode) &&
+           !S_ISFIFO(sa.st_mode);
+  }
   return resolvedPath(a) == resolvedPath(b);
 }
 

@@ -5,6 +5,9 @@
 
 namespace tessel::homology {
 
+// Constant-initialised: usable by writes from static initialisers too.
+std::mutex channelLock;
+
 outChannel::outChannel(bool show, bool log, bool flush)
     : show(show), log(log), flush(flush), console(&std::cout), file(nullptr), fileShared(false) {}
 
@@ -16,6 +19,7 @@ void outChannel::dropOwnFile() {
 }
 
 void outChannel::openFile(const char* name) {
+  std::lock_guard<std::mutex> hold(channelLock);
   dropOwnFile();
   fileShared = false;
   auto* stream = new std::ofstream(name, std::ios::out | std::ios::trunc);
@@ -30,6 +34,7 @@ void outChannel::openFile(const char* name) {
 }
 
 void outChannel::shareFile(outChannel& other) {
+  std::lock_guard<std::mutex> hold(channelLock);
   // Sharing the file this channel already writes to must not delete it.
   if (other.file != file) dropOwnFile();
   file = other.file;

@@ -5,11 +5,21 @@
 #pragma once
 
 #include <fstream>
+#include <mutex>
 #include <ostream>
 
 #include "numerics/intervals/rounding.h"
 
 namespace tessel::homology {
+
+// Held by every output of every channel, to the console and to the file,
+// and by the changes of a channel's file. Whoever ends the process while
+// the computation may still write takes it and keeps it until the end: a
+// write in progress completes first, the next one waits for good, and no
+// write runs on a file that is being closed. An output holds it only while
+// it writes to its streams, so nothing that waits for another thread runs
+// under it.
+extern std::mutex channelLock;
 
 struct outChannel {
   bool show;   // write to the console stream
@@ -33,6 +43,7 @@ struct outChannel {
   // Writes one value to each target the flags select.
   template <typename T>
   void write(const T& x) {
+    std::lock_guard<std::mutex> hold(channelLock);
     // Numbers reach people in round-to-nearest, whatever the interval code
     // left behind.
     rigo::rounding::NearestGuard nearest;

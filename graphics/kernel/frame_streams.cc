@@ -5,6 +5,7 @@
 #include "graphics/kernel/frames.h"
 #include "graphics/kernel/frstring.h"
 #include "graphics/kernel/number_text.h"
+#include "graphics/kernel/saturation.h"
 #include "graphics/kernel/text_output.h"
 
 namespace rigo::fenra {
@@ -82,7 +83,7 @@ void Frame::read_text(frstring& out) {
     for (int i = 0; i < n; ++i) *this << typed[i];
   } while (!ends_line(key) && n < longest_typed_line);
   row = r;
-  col = c + n;
+  col = saturated(static_cast<long long>(c) + n);
   *this << " ";
   out.assign_chars(typed, static_cast<std::size_t>(n));
 }

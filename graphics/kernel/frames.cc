@@ -292,8 +292,8 @@ void draw_scale(Frame* frame) {
   for (int tick = 0; tick < 5 && xmax - dx / 2 > x; ++tick, x += dx) {
     const int px = pixel_x(x);
     const int py = pixel_y(ymin);
-    draw_line(px, py, px, py - 5);
-    move_to(px - 2 * char_width, py - char_height - 8);
+    draw_line(px, py, px, below(py, 5));
+    move_to(saturated(px - 2LL * char_width), saturated(static_cast<long long>(py) - char_height - 8));
     std::snprintf(label, sizeof label, "%4.1f", x);
     draw_text(label);
   }
@@ -301,8 +301,8 @@ void draw_scale(Frame* frame) {
   for (int tick = 0; tick < 5 && ymax - dy / 2 > y; ++tick, y += dy) {
     const int px = pixel_x(xmin);
     const int py = pixel_y(y);
-    draw_line(px, py, px + 5, py);
-    move_to(px + 10, py - char_height / 2 - 1);
+    draw_line(px, py, beyond(px, 5), py);
+    move_to(beyond(px, 10), saturated(static_cast<long long>(py) - char_height / 2 - 1));
     std::snprintf(label, sizeof label, "%4.1f", y);
     draw_text(label);
   }

@@ -150,11 +150,11 @@ struct Frame {
   // Edits the text in place in a field of width cells at (row, col): keys
   // 32 to 126 insert before the cursor, 127 deletes at it, 8 deletes before
   // it, 316 and 318 move it left and right; the view scrolls to keep the
-  // cursor in the field. The text's final character (a line end) is never
-  // shown or deleted; an empty text gets a carriage return as its final
-  // character. Any other key, or a mouse press (511; also when no window
-  // was opened), ends the editing and is returned. The current colours are
-  // 1 on 0 afterwards.
+  // cursor in the field, and nothing is drawn outside its cells. The
+  // text's final character (a line end) is never shown or deleted; an empty
+  // text gets a carriage return as its final character. Any other key, or a
+  // mouse press (511; also when no window was opened), ends the editing and
+  // is returned. The current colours are 1 on 0 afterwards.
   int edit_field(int row, int col, int width, frstring& text);
 
   // The state the root frame starts in: a box of no size, background 0,

@@ -18,9 +18,10 @@ void open_graphics(int width, int height, int background, int foreground, int x,
   if constexpr (graphics_enabled) {
     open_window(width, height, background, foreground, x, y);
     init_frame(&root_frame, 0, 0, width, height, background, foreground, char_height / 2, char_width / 2);
-    // A window that could not be opened leaves no status frame: fatal
-    // errors and warnings then go to the standard error stream.
-    if (window_open()) status_frame = &root_frame;
+    // Also when no window opened: the panels are made over it and draw
+    // nothing, while fatal errors and warnings go to the standard error
+    // stream.
+    status_frame = &root_frame;
   }
   clear_frame(&root_frame, background);
 }

@@ -6,9 +6,9 @@ namespace rigo::fenra {
 
 // Opens the window (width by height pixels at (x, y), once per process)
 // and sets the root frame up over it in the colours given, with half-cell
-// margins of the font chosen; the root frame becomes current and, once the
-// window exists, the status frame. Then clears the root frame in the
-// background colour.
+// margins of the font chosen; the root frame becomes current and the status
+// frame, whether the window opened or not. Then clears the root frame in
+// the background colour.
 void open_graphics(int width, int height, int background, int foreground, int x, int y);
 
 // With a status frame: "WINDOW CONTENTS LOST" at row 20, column 30 for a

@@ -4,6 +4,7 @@
 
 #include "graphics/kernel/frames.h"
 #include "graphics/kernel/frstring.h"
+#include "graphics/kernel/saturation.h"
 #include "graphics/kernel/text_output.h"
 
 namespace rigo::fenra {
@@ -61,26 +62,37 @@ int Frame::edit_field(int row, int col, int width, frstring& text) {
   if (text.length() == 0) text.insert_char(0, '\r');
   int len = text.length() - 1;
   int first = 0;
-  int last = width - 1;
+  int last = saturated(width - 1LL);
   int cursor = 0;
   this->row = row;
   this->col = col;
   *this << std::string(field_blanks(*this, col, width), ' ').c_str();
-  auto blank_at = [&](int position) {
+  // The field's cells show the text positions first to last; whatever lies
+  // outside them is not the editor's to draw on.
+  auto on_view = [&](int position) { return first <= position && position <= last; };
+  // The text cursor to the cell of a position on view; saturated, for a
+  // field that reaches past the last int column.
+  auto go_to = [&](int position) {
     this->row = row;
-    this->col = col + position - first;
+    this->col = saturated(static_cast<long long>(col) + position - first);
+  };
+  auto blank_at = [&](int position) {
+    if (!on_view(position)) return;
+    go_to(position);
     put_frame_text(this, " ");
   };
   for (;;) {
-    this->row = row;
-    this->col = col;
-    paint(field_foreground, field_background);
-    put_frame_text(this, view_of(text, len, first, last).c_str());
-    const char at_cursor[2] = {cursor == len ? ' ' : text.text()[cursor], '\0'};
-    this->row = row;
-    this->col = col + cursor - first;
-    paint(field_background, field_foreground);
-    put_frame_text(this, at_cursor);
+    // A field of no cells (a width below 1) shows nothing.
+    if (first <= last) {
+      this->row = row;
+      this->col = col;
+      paint(field_foreground, field_background);
+      put_frame_text(this, view_of(text, len, first, last).c_str());
+      const char at_cursor[2] = {cursor == len ? ' ' : text.text()[cursor], '\0'};
+      go_to(cursor);
+      paint(field_background, field_foreground);
+      put_frame_text(this, at_cursor);
+    }
     paint(field_foreground, field_background);
 
     const int key = next_key_or_press();
@@ -110,11 +122,11 @@ int Frame::edit_field(int row, int col, int width, frstring& text) {
     }
     if (cursor < first) {
       first = cursor;
-      last = cursor + width - 1;
+      last = saturated(static_cast<long long>(cursor) + width - 1);
     }
     if (cursor > last) {
       last = cursor;
-      first = cursor - width + 1;
+      first = saturated(static_cast<long long>(cursor) - width + 1);
     }
   }
 }

@@ -29,8 +29,8 @@ __attribute__((format(printf, 2, 0))) void write_formatted(Frame* frame, const c
   put_frame_text(frame, text);
 }
 
-// A message while graphics are not open: one line on the standard error
-// stream. It needs no memory, since running out of it is one of the reasons.
+// A message that no window shows: one line on the standard error stream.
+// It needs no memory, since running out of it is one of the reasons.
 __attribute__((format(printf, 1, 0))) void write_to_stderr(const char* format, va_list values) {
   char text[1024];
   format_into(text, sizeof text, format, values);
@@ -47,15 +47,16 @@ __attribute__((format(printf, 1, 0))) void write_to_stderr(const char* format, v
   std::fflush(stdout);
 }
 
-// A fatal error or a warning: at row 10 of the status frame, or on the
-// standard error stream while graphics are not open. True when it went to
-// the status frame.
+// A fatal error or a warning: at row 10 of the status frame while a window
+// shows it, else on the standard error stream (before graphics are open,
+// when the window did not open or after it has gone). True when it went to
+// the window.
 __attribute__((format(printf, 1, 0))) bool write_message(const char* format, va_list values) {
   if constexpr (!graphics_enabled) {
     write_to_console(format, values);
     return false;
   }
-  if (status_frame == nullptr) {
+  if (!window_open() || status_frame == nullptr) {
     write_to_stderr(format, values);
     return false;
   }
@@ -71,6 +72,9 @@ __attribute__((format(printf, 1, 0))) bool write_message(const char* format, va_
 // The waits poll the key queue and the mouse; each round gives the window
 // its time slice.
 void between_polls() { primitives().yield(); }
+
+// The column so many cells right of col, saturated.
+int column_after(int col, std::size_t cells) { return saturated(col + static_cast<long long>(cells)); }
 
 }  // namespace
 
@@ -92,7 +96,7 @@ void put_frame_text(Frame* frame, const char* text) {
       move_to(saturated(static_cast<long long>(frame->col) * char_width + frame->x0 + frame->margin_x),
               saturated(static_cast<long long>(r) * char_height + frame->y0 + frame->margin_y));
       draw_text(line);
-      frame->col += static_cast<int>(n);
+      frame->col = saturated(frame->col + n);
     }
     if (*p != '\n') return;
     ++p;
@@ -215,17 +219,17 @@ char* read_text(Frame* frame, int row, int col, char* buffer, std::size_t size) 
     const int key = wait_key();
     if (key == no_key) break;  // no window to type in: the line ends as it stands
     const char c = static_cast<char>(key);
-    for (std::size_t i = 0; i <= n; ++i) gprintf_at(frame, row, col + static_cast<int>(i), "%c", ' ');
+    for (std::size_t i = 0; i <= n; ++i) gprintf_at(frame, row, column_after(col, i), "%c", ' ');
     if (c == 8) {
       if (n > 0) --n;
     } else {
       buffer[n++] = c;
     }
-    for (std::size_t i = 0; i < n; ++i) gprintf_at(frame, row, col + static_cast<int>(i), "%c", buffer[i]);
-    gprintf_at(frame, row, col + static_cast<int>(n), "%c", '_');
+    for (std::size_t i = 0; i < n; ++i) gprintf_at(frame, row, column_after(col, i), "%c", buffer[i]);
+    gprintf_at(frame, row, column_after(col, n), "%c", '_');
     if (c == 10 || c == 13) break;
   }
-  gprintf_at(frame, row, col + static_cast<int>(n), "%c", ' ');
+  gprintf_at(frame, row, column_after(col, n), "%c", ' ');
   buffer[n] = '\0';
   return buffer;
 }

@@ -43,13 +43,13 @@ void gprintf_current_at(int row, int col, const char* format, ...) __attribute__
 void close_graphics();
 
 // Writes the message and ends the process with fatalExitStatus: in the
-// status frame, after which it waits for a key or a click, or on the
-// standard error stream while there is no status frame (graphics not open,
-// or the window could not be opened).
+// status frame while a window shows it, after which it waits for a key or a
+// click, else on the standard error stream (graphics not open, the window
+// not opened or gone).
 [[noreturn]] void fatal_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Writes the warning (in the status frame, or on the standard error stream
-// while there is none); returns the number of warnings so far. The
+// Writes the warning (in the status frame while a window shows it, else on
+// the standard error stream); returns the number of warnings so far. The
 // 101st warning ends the process with fatalExitStatus.
 int warning_message(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "cubes/channels.h"
+#include "cubes/pendingfiles.h"
 #include "graphics/kernel/exit_status.h"
 #include "graphics/kernel/process_end.h"
 #include "graphics/window/display_options.h"
@@ -89,8 +90,15 @@ void close_channel_files() {
 // The user has closed the window while the computation still runs. It
 // cannot be stopped where it stands, and the static objects it uses must
 // not be destroyed under it, so the process ends at once after the
-// channels' files and the standard streams have been written out.
+// channels' files and the standard streams have been written out. The
+// channels' lock, never released, lets a write in progress finish and
+// holds the computation at its next one: the files keep what was written,
+// once and in order, and nothing writes into them while they close. The
+// new output files that the computation has not yet given their names are
+// removed, as no exit handler runs.
 [[noreturn]] void end_after_window_closed() {
+  tessel::homology::channelLock.lock();
+  tessel::homology::removePendingFiles();
   close_channel_files();
   std::cout.flush();
   std::cerr.flush();

@@ -17,6 +17,7 @@
 
 #include "cubes/lazycubemap.h"
 #include "tests/app/program_folder.h"
+#include "tests/app/written_texts.h"
 #include "tests/cubes/cube_points.h"
 #include "tests/cubes/file_size_limit.h"
 #include "tests/cubes/thrown_text.h"
@@ -24,9 +25,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using programrun::namesIn;
 using tessel::homology::cube;
 using tessel::homology::numberedSet;
 using tessel::homology::pointsOf;
+using writtentexts::cubeFileText;
+using writtentexts::mapFileText;
+using writtentexts::SetAndMap;
 using tessel::homology::thrownText;
 
 class DriverFiles : public programrun::FolderTest {
@@ -87,54 +92,6 @@ TEST_F(DriverFiles, TheLineOfAnErrorFarIntoALongFile) {
   EXPECT_EQ(thrownText([&] { readCubeSetFile(name.c_str(), s); }),
             "Unable to read a cube: Dim too high. File '" + name + "', line 40001.");
   EXPECT_EQ(s.count, 40000);
-}
-
-int shiftedBox(const std::int16_t* x, double* left, double* right) {
-  left[0] = x[0] + 0.5, right[0] = x[0] + 2.5;
-  left[1] = x[1] - 0.5, right[1] = x[1] + 0.5;
-  return 0;
-}
-
-// A set of count cubes and the map computed on them.
-struct SetAndMap {
-  explicit SetAndMap(int count) : F(shiftedBox) {
-    for (int i = 0; i < count; ++i) {
-      const cube q = tessel::homology::cubeAt({i % 100 - 50, i / 100});
-      s.include(q);
-      F.imageOf(q);
-    }
-  }
-  numberedSet<cube> s;
-  tessel::homology::lazyCubeMap F;
-};
-
-std::string cubeText(const std::vector<int>& x) {
-  return "(" + std::to_string(x[0]) + "," + std::to_string(x[1]) + ")";
-}
-
-// The files' texts, built here from the cubes and the image sets.
-std::string cubeFileText(const numberedSet<cube>& s) {
-  std::string q = "; " + std::to_string(s.count) + " elements.\n";
-  for (const std::vector<int>& x : pointsOf(s)) q += cubeText(x) + "\n";
-  return q;
-}
-
-std::string mapFileText(const tessel::homology::lazyCubeMap& F) {
-  std::string f;
-  for (int i = 0; i < F.domain.count; ++i) {
-    f += cubeText(tessel::homology::coords(F.domain[i])) + " -> {";
-    const std::vector<std::vector<int>> image = pointsOf(F.imageOfNumber(i));
-    for (std::size_t j = 0; j < image.size(); ++j) f += (j ? " " : "") + cubeText(image[j]);
-    f += "}\n";
-  }
-  return f;
-}
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST_F(DriverFiles, WritesThatFailAreReported) {

@@ -3,6 +3,8 @@
 // algorithms over the exact (rational) images of the Henon map.
 #include <gmpxx.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <cctype>
@@ -24,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using indexpairmodel::OrderedSet;
 using indexpairmodel::Point;
+using programrun::namesIn;
 using programrun::readFile;
 
 const std::string banner = "VELDRA, ver. 0.01.\n";
@@ -402,6 +405,20 @@ TEST_F(Program, TwoArgumentsThatNameOneFileAreRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(file("q1"), expectedRun({{38, 38}}, "s.cub", false).q1);
 }
 
+TEST_F(Program, OneBlockDeviceNamedTwiceIsRefused) {
+  writeFile(dir / "s.cub", "(38,38)\n");
+  // A node of a block device number that no driver serves: no run could
+  // write to it, whatever the program decides.
+  if (mknod((dir / "disk").c_str(), S_IFBLK | 0600, makedev(240, 0)) != 0)
+    GTEST_SKIP() << "block device nodes cannot be made here";
+  fs::create_symlink("disk", dir / "link");
+  const Outcome r = run({"s.cub", "q1", "disk", "link"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "Call with '--help' for help.\n");
+  EXPECT_EQ(r.err, "The file F 'link' is the file Q2 ('disk').\n");
+  EXPECT_FALSE(exists("q1"));
+}
+
 TEST_F(Program, QuietHidesTheConsoleButNotTheLog) {
   fs::copy_file(sourceDir() / "examples" / "henon.cub", dir / "s.cub");
   Outcome r = run({"--quiet", "s.cub", "q1", "q2", "f"});
@@ -501,15 +518,18 @@ TEST_F(Program, OutputFilesThatCannotBeWrittenAreNamedBeforeTheRun) {
   }
 }
 
-TEST_F(Program, AnOutputThatFailsAtTheEndIsNamedAndTheOthersWritten) {
+TEST_F(Program, AnOutputThatFailsAtTheEndIsNamedAndNoneTakesItsName) {
   writeFile(dir / "s.cub", "(38,38)\n");
   const Expected e = expectedRun({{38, 38}}, "s.cub", false);
-  // A device that is always full.
+  // A device that is always full, written in place after the others are
+  // complete: they are removed, and the earlier F stays.
+  writeFile(dir / "f", "old f\n");
   const Outcome r = run({"s.cub", "q1", "/dev/full", "f"});
   EXPECT_EQ(r.status, 255);
   expectEndsWithTimeLine(r.out, e.console + "ERROR: Cannot write the file '/dev/full'.\n", abortedTime);
-  EXPECT_EQ(file("q1"), e.q1);
-  EXPECT_EQ(file("f"), e.f);
+  EXPECT_FALSE(exists("q1"));
+  EXPECT_EQ(file("f"), "old f\n");
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"f", "s.cub"}));
 }
 
 TEST_F(Program, AFullDiskLeavesTheEarlierFilesAsTheyWere) {
@@ -529,13 +549,9 @@ TEST_F(Program, AFullDiskLeavesTheEarlierFilesAsTheyWere) {
   EXPECT_EQ(r.status, 255);
   expectEndsWithTimeLine(r.out, e.console + "ERROR: Cannot write the file 'q1'. Cannot write the file 'f'.\n",
                          abortedTime);
-  EXPECT_EQ(file("q1"), "old q1\n");
-  EXPECT_EQ(file("q2"), e.q2);
-  EXPECT_EQ(file("f"), "old f\n");
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"f", "q1", "q2", "s.cub"}));
+  // Q2 was written whole, but it belongs with the others.
+  for (const char* f : {"q1", "q2", "f"}) EXPECT_EQ(file(f), std::string("old ") + f + "\n") << f;
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"f", "q1", "q2", "s.cub"}));
 }
 
 }  // namespace

@@ -118,6 +118,46 @@ TEST_F(EditFieldTest, DeletionBlanksTheFreedCell) {
   }
 }
 
+// A deletion whose freed cell lies off the view draws no blank there: not
+// at column 9 right of a field over columns 2 to 4, not at column 1 left of
+// a field over column 2 scrolled to the text's end. A field of no cells
+// draws nothing after its (empty) blanks, neither its view nor its cursor.
+TEST_F(EditFieldTest, NothingIsDrawnOutsideTheField) {
+  struct outside {
+    const char* what;
+    int width;
+    const char* text;
+    std::vector<int> keys;
+    const char* edited;
+    lines drawn;
+  };
+  const outside cases[] = {
+      {"delete in a long text",
+       3,
+       "abcdefgh\r",
+       {127, 13},
+       "bcdefgh\r",
+       {at(1, 2, "   ", " c3 b2"), field(2, "abc"), cursor(2, "a"), field(2, "bcd"), cursor(2, "b")}},
+      {"backspace at the end of a scrolled view",
+       1,
+       "ab\r",
+       {right, right, 8, 13},
+       "a\r",
+       {at(1, 2, " ", " c3 b2"), field(2, "a"), cursor(2, "a"), field(2, "b"), cursor(2, "b"), field(2, " "),
+        cursor(2, " "), field(2, " "), cursor(2, " ")}},
+      {"field of no cells", 0, "a\r", {right, 13}, "a\r", {at(1, 2, "", " c3 b2")}},
+  };
+  for (const outside& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec.calls.clear();
+    rf::frstring text(c.text);
+    press(c.keys);
+    EXPECT_EQ(frame.edit_field(1, 2, c.width, text), 13);
+    EXPECT_STREQ(text.text(), c.edited);
+    EXPECT_EQ(rec.calls, c.drawn);
+  }
+}
+
 // The view of three letters gets a blank for each cell of the field left
 // after them, at most two: none in a field of 3, one in 4, two in 5 and 6.
 TEST_F(EditFieldTest, BlanksAfterTheView) {

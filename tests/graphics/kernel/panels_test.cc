@@ -2,6 +2,7 @@
 #include <mpfr.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <cfenv>
@@ -105,16 +106,17 @@ TEST_F(PanelTest, OpenGraphicsSetsUpTheRootFrameForTheFontChosen) {
   EXPECT_EQ(rf::current_frame, &rf::root_frame);
 }
 
-// A window that could not be opened leaves no status frame: a fatal error
-// or a warning ends with its message on the standard error stream instead
-// of waiting for a key that cannot come.
-TEST_F(PanelTest, NoStatusFrameWhenTheWindowDoesNotOpen) {
+// A window that could not be opened still leaves the root frame as the
+// status frame, but a fatal error or a warning ends with its message on the
+// standard error stream instead of in a window nobody sees, waiting for a
+// key that cannot come.
+TEST_F(PanelTest, MessagesGoToStderrWhenTheWindowDoesNotOpen) {
   rf::status_frame = nullptr;
   rec.window = false;
   rec.may_open = true;
   rec.opens = false;
   rf::open_graphics(640, 480, 0, 1, 0, 0);
-  EXPECT_EQ(rf::status_frame, nullptr);
+  EXPECT_EQ(rf::status_frame, &rf::root_frame);
   EXPECT_EQ(box_of(&rf::root_frame), "0 0 640 480");
   EXPECT_EXIT(rf::fatal_error("Stop %d", 3), testing::ExitedWithCode(rf::fatalExitStatus), "^Stop 3\n$");
   EXPECT_EXIT(
@@ -123,6 +125,78 @@ TEST_F(PanelTest, NoStatusFrameWhenTheWindowDoesNotOpen) {
         std::_Exit(0);
       },
       testing::ExitedWithCode(0), "^Low memory\n$");
+}
+
+// Without a window: the default primitives, as a computation runs that
+// never gets one, or the stand-in whose window does not open.
+class NoWindowTest : public kernel_test::KernelTest {
+ protected:
+  // Opens graphics where no window comes and makes both panels over the
+  // status frame.
+  void open_without_window(bool default_primitives) {
+    if (default_primitives) {
+      rf::install_primitives(nullptr);
+    } else {
+      rec.window = false;
+      rec.opens = false;
+    }
+    rf::open_graphics(640, 480, 0, 1, 0, 0);
+    rf::make_status_panel(80, 0, 100, 50);
+    rf::make_values_panel(0, 50, 50, 100);
+  }
+};
+
+// The panels are made over the root frame and draw nothing; the
+// computation's checks, the mouse resting on "PAUSE" or on "EXIT", go on at
+// once, as no press can come.
+TEST_F(NoWindowTest, PanelsAreMadeAndTheComputationRunsOn) {
+  for (bool default_primitives : {true, false}) {
+    SCOPED_TRACE(default_primitives ? "default primitives" : "stand-in");
+    EXPECT_EXIT(
+        {
+          open_without_window(default_primitives);
+          const bool made = rf::status_frame == &rf::root_frame && box_of(rf::status_panel) == "512 0 640 240" &&
+                            box_of(rf::exit_area) == "512 192 640 240" && box_of(rf::values_area) == "0 288 320 480";
+          for (int i = 0; i < 3; ++i) {
+            rec.mouse = middle_of(i == 1 ? rf::pause_area : rf::exit_area);
+            rf::check_exit();
+            rf::show_value(i, 0.5 * i);
+            rf::wait_if_paused();
+          }
+          rec.mouse = {};
+          rf::show_break(1);
+          const lines drawn = default_primitives ? lines{} : lines{"open 640 480 0 0 0"};
+          std::fprintf(stderr, "made %d, drew nothing %d\n", made, rec.calls == drawn);
+          std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "^made 1, drew nothing 1\n$");
+  }
+}
+
+// A fatal error, or the 101st warning, ends with its message on the
+// standard error stream: no window shows the status frame.
+TEST_F(NoWindowTest, MessagesEndOnStderr) {
+  std::string warnings = "^";
+  for (int i = 1; i <= 100; ++i) warnings += "w" + std::to_string(i) + "\n";
+  for (bool default_primitives : {true, false}) {
+    SCOPED_TRACE(default_primitives ? "default primitives" : "stand-in");
+    EXPECT_EXIT(
+        {
+          open_without_window(default_primitives);
+          rf::fatal_error("Stop %d", 3);
+        },
+        testing::ExitedWithCode(rf::fatalExitStatus), "^Stop 3\n$");
+    EXPECT_EXIT(
+        {
+          open_without_window(default_primitives);
+          for (int i = 1; i <= 100; ++i) {
+            if (rf::warning_message("w%d", i) != i) std::_Exit(50);
+          }
+          rf::warning_message("last");
+          std::_Exit(51);
+        },
+        testing::ExitedWithCode(rf::fatalExitStatus), warnings + "last\n$");
+  }
 }
 
 // Without a window no key or click can come: each wait ends at once, a

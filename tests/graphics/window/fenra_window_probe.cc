@@ -6,6 +6,9 @@
 //                  window closed as the user does (and answers Yes), and
 //                  goes on drawing
 //   exit <file>    the same through the File menu's Exit item
+//   log <file>     writes the log into the file without pause, as the
+//                  program attaches it, while the main thread closes the
+//                  window by force as the user's close does
 //   fatal <file>   writes into a buffered file, then a fatal error of the
 //                  kernel while the window is open
 //   options <png>  reports the window made under the display options of
@@ -56,6 +59,27 @@ void draw_while_the_window_goes(void (*close)(ww::FenraFrame&)) {
   say("computation finished");
 }
 
+// The log file attached as the program attaches it; the lines go on
+// without pause until the process ends under them, and after the first
+// thousand the main thread closes the window by force, as the user's close.
+void write_log_without_pause() {
+  using namespace tessel::homology;
+  logOut.openFile(fileName.c_str());
+  logOut.fileShared = true;
+  msgOut.shareFile(logOut);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (int n = 0; std::chrono::steady_clock::now() < end; ++n) {
+    if (n == 1000) {
+      say("lines before the close: " + std::to_string(n));
+      rf::post_to_main_thread([] {
+        if (ww::FenraFrame* w = ww::fenra_frame()) w->Close(true);
+      });
+    }
+    logOut << "line " << n << " of the log, written without pause\n";
+  }
+  say("computation finished");
+}
+
 void options_mode() {
   on_window([](ww::FenraFrame& w) {
     say(std::string("backing store: ") + (w.hasBackingStore() ? "made" : "none"));
@@ -80,6 +104,7 @@ int probe(int, char**) {
     rf::fatal_error("Cannot go on: %d", 7);
   }
   if (mode == "options") options_mode();
+  if (mode == "log") write_log_without_pause();
   return 0;
 }
 

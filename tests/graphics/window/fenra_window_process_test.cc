@@ -3,6 +3,7 @@
 // draws, a fatal error of the kernel, and the display options of WXREFRESH.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,42 @@ TEST_F(WindowProcess, ClosingTheWindowDuringDrawingEndsWithTheInterruptStatus) {
     EXPECT_FALSE(has(r.out, "computation finished")) << r.out;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(readFile(dir / "trace.txt"), "traced before the close\n");
+  }
+}
+
+// What is wrong with a log of "line <n> of the log, ..." lines: each line
+// once, from 0 on and in order, only the last one cut short, and at least
+// the given number of whole lines; empty when nothing is.
+std::string log_fault(const std::string& log, int atLeast) {
+  int whole = 0;
+  for (std::size_t start = 0; start < log.size(); ++whole) {
+    const std::string expected = "line " + std::to_string(whole) + " of the log, written without pause\n";
+    const std::string line = log.substr(start, expected.size());
+    if (line == expected) {
+      start += line.size();
+      continue;
+    }
+    if (start + line.size() == log.size() && expected.compare(0, line.size(), line) == 0) break;
+    return "line " + std::to_string(whole) + " reads \"" + log.substr(start, log.find('\n', start) - start) + "\"";
+  }
+  if (whole < atLeast) return "only " + std::to_string(whole) + " whole lines";
+  return "";
+}
+
+// The window is closed by force while the computation writes its log
+// without pause: every run ends with the interrupt status and leaves the
+// lines written before the end in the file, each once and in order, the
+// last perhaps cut where the computation was stopped. The end races with
+// the writes, hence the many runs.
+TEST_F(WindowProcess, ClosingTheWindowDuringLoggingLeavesTheLogWhole) {
+  REQUIRE_DISPLAY();
+  for (int run = 0; run < 16; ++run) {
+    SCOPED_TRACE(run);
+    const Outcome r = probe("env -u WXREFRESH", {"log", "log.txt"});
+    EXPECT_EQ(r.status, rigo::fenra::interruptExitStatus);
+    EXPECT_TRUE(has(r.out, "lines before the close: 1000\n")) << r.out;
+    EXPECT_FALSE(has(r.out, "computation finished")) << r.out;
+    EXPECT_EQ(log_fault(readFile(dir / "log.txt"), 1000), "");
   }
 }
 

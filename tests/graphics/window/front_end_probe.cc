@@ -13,6 +13,9 @@
 //   end <status> <file>     opens a window, writes the file, ends the
 //                           process with <status>
 //   end-headless <status>   the same without a window
+//
+// With FRONT_END_PROBE_OUTPUT set, close and end start writing that output
+// file as the program does, and leave it unfinished when the process ends.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +24,7 @@
 #include <string>
 #include <thread>
 
+#include "cubes/filereplacement.h"
 #include "graphics/kernel/process_end.h"
 #include "graphics/window/front_end.h"
 #include "graphics/window/main_thread.h"
@@ -123,8 +127,20 @@ void post_mode() {
   }
 }
 
+// The new file of the output stands beside its name, half written, for
+// the rest of the process; as on the computing thread's stack, no
+// destructor removes it.
+void start_output() {
+  const char* name = std::getenv("FRONT_END_PROBE_OUTPUT");
+  if (!name) return;
+  static tessel::homology::fileReplacement* output = new tessel::homology::fileReplacement(name);
+  std::ostream& text = output->stream();
+  say(output->prepare() && text << "new text\n" && text.flush() ? "output started" : "output not started");
+}
+
 void close_mode() {
   if (!open()) return;
+  start_output();
   run_on_main_thread([] { main_frame.load()->Destroy(); });
   // Still computing when the process ends.
   std::this_thread::sleep_for(std::chrono::seconds(30));
@@ -138,6 +154,7 @@ int probe(int, char**) {
   if (mode == "close") close_mode();
   if (mode == "end" || mode == "end-headless") {
     if (mode == "end") open();
+    start_output();
     earlier << "before the end\n";
     end_process(status);
   }

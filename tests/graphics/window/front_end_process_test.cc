@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,33 @@ TEST_F(FrontEnd, EndProcessEndsWithItsStatusAndKeepsFiles) {
   EXPECT_EQ(file("end.txt"), "before the end\n");
   EXPECT_TRUE(has(windowEnd.out, "patterns freed on the main thread after the window\n")) << windowEnd.out;
   EXPECT_TRUE(has(windowEnd.out, "front end ended without a window\n")) << windowEnd.out;
+}
+
+// The process ends while the computation writes an output: its new file
+// goes, and the earlier file stays, whichever end it is.
+TEST_F(FrontEnd, TheEndsOfTheProcessRemoveAnUnfinishedOutput) {
+  REQUIRE_DISPLAY();
+  struct EndCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+  };
+  const EndCase cases[] = {
+      {"the window closed during the run", {"close"}, rigo::fenra::interruptExitStatus},
+      {"a fatal end of the kernel", {"end", "3", "end.txt"}, rigo::fenra::fatalExitStatus},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir / "q1") << "old q1\n";
+    fs::remove(dir / "end.txt");
+    const Outcome r = probe("env FRONT_END_PROBE_OUTPUT=q1 ", c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(has(r.out, "output started\n")) << r.out;
+    EXPECT_EQ(file("q1"), "old q1\n");
+    std::vector<std::string> names = programrun::namesIn(dir);
+    names.erase(std::remove(names.begin(), names.end(), "end.txt"), names.end());
+    EXPECT_EQ(names, std::vector<std::string>{"q1"});
+  }
 }
 
 }  // namespace
