@@ -40,9 +40,14 @@ struct outChannel {
   // Writes into the other channel's file from now on, without owning it.
   void shareFile(outChannel& other);
 
-  // Writes one value to each target the flags select.
+  // Whether an output reaches the console or a file.
+  bool writesAnywhere() const { return show || (log && file); }
+
+  // Writes one value to each target the flags select. A write that reaches
+  // nothing, such as a trace that is off, costs no lock.
   template <typename T>
   void write(const T& x) {
+    if (!writesAnywhere()) return;
     std::lock_guard<std::mutex> hold(channelLock);
     // Numbers reach people in round-to-nearest, whatever the interval code
     // left behind.

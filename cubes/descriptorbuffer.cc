@@ -18,22 +18,21 @@ descriptorBuffer::int_type descriptorBuffer::overflow(int_type c) {
 
 int descriptorBuffer::sync() {
   const std::streamsize n = pptr() - pbase();
-  if (!writeAll(pbase(), n)) return -1;
+  if (!writeAll(fd_, pbase(), static_cast<std::size_t>(n))) return -1;
   setp(block_, block_ + sizeof block_);
   return 0;
 }
 
-// The system may take a part of a write at a time, or be interrupted.
-bool descriptorBuffer::writeAll(const char* text, std::streamsize n) {
-  if (fd_ < 0) return false;
+bool writeAll(int fd, const char* text, std::size_t n) {
+  if (fd < 0) return false;
   while (n > 0) {
-    const ssize_t written = ::write(fd_, text, static_cast<std::size_t>(n));
+    const ssize_t written = ::write(fd, text, n);
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     text += written;
-    n -= written;
+    n -= static_cast<std::size_t>(written);
   }
   return true;
 }

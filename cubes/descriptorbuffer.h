@@ -3,10 +3,15 @@
 // see whether that worked. A write that fails leaves the stream bad.
 #pragma once
 
+#include <cstddef>
 #include <ios>
 #include <streambuf>
 
 namespace tessel::homology {
+
+// Writes all n bytes to the descriptor, a part at a time where the system
+// takes less, again after an interruption. False when a write fails.
+bool writeAll(int fd, const char* text, std::size_t n);
 
 class descriptorBuffer : public std::streambuf {
  public:
@@ -20,8 +25,6 @@ class descriptorBuffer : public std::streambuf {
   int sync() override;
 
  private:
-  bool writeAll(const char* text, std::streamsize n);
-
   int fd_ = -1;
   // One system call per block, not per piece of text.
   char block_[1 << 16];

@@ -40,14 +40,7 @@ bool copyAll(int in, int out) {
       if (errno == EINTR) continue;
       return false;
     }
-    for (ssize_t done = 0; done < n;) {
-      const ssize_t w = ::write(out, block + done, static_cast<std::size_t>(n - done));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      done += w;
-    }
+    if (!writeAll(out, block, static_cast<std::size_t>(n))) return false;
   }
 }
 
@@ -111,12 +104,21 @@ fileReplacement::~fileReplacement() {
 
 bool canWriteFile(const char* name) { return fileReplacement(name).writable(); }
 
-void fileReplacement::removeNewFile() {
-  if (newName_.empty()) return;
-  ::unlinkat(folder_, newName_.c_str(), 0);
+void fileReplacement::startStream() {
+  buffer_.attach(fd_);
+  stream_.clear();
+}
+
+void fileReplacement::forgetNewFile() {
   forgetPendingFile(pendingSlot_);
   pendingSlot_ = -1;
   newName_.clear();
+}
+
+void fileReplacement::removeNewFile() {
+  if (newName_.empty()) return;
+  ::unlinkat(folder_, newName_.c_str(), 0);
+  forgetNewFile();
 }
 
 // The owner first: a change of owner may clear the set-id bits. The new
@@ -144,8 +146,7 @@ bool fileReplacement::prepare() {
     how_ = inPlaceFile;
     return true;
   }
-  buffer_.attach(fd_);
-  stream_.clear();
+  startStream();
   return true;
 }
 
@@ -154,8 +155,7 @@ bool fileReplacement::open() {
   if (how_ != inPlaceFile) return false;
   if (fd_ < 0) fd_ = ::open(name_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd_ < 0) return false;
-  buffer_.attach(fd_);
-  stream_.clear();
+  startStream();
   return true;
 }
 
@@ -185,14 +185,11 @@ bool fileReplacement::copyIntoPlace() {
 bool fileReplacement::commit() {
   if (!completed_) return false;
   if (newName_.empty()) return true;
-  bool ok = ::renameat(folder_, newName_.c_str(), folder_, base_.c_str()) == 0;
-  if (ok) {
-    forgetPendingFile(pendingSlot_);
-    pendingSlot_ = -1;
-    newName_.clear();
+  if (::renameat(folder_, newName_.c_str(), folder_, base_.c_str()) == 0) {
+    forgetNewFile();
     return true;
   }
-  ok = copyIntoPlace();
+  const bool ok = copyIntoPlace();
   removeNewFile();
   completed_ = ok;
   return ok;

@@ -66,6 +66,9 @@ class fileReplacement {
   enum method { refused, inPlaceFile, replacing };
 
   bool keepModeAndOwner();
+  void startStream();
+  // The new file has its name, or is removed: it leaves the pending list.
+  void forgetNewFile();
   void removeNewFile();
   bool copyIntoPlace();
 

@@ -7,12 +7,6 @@
 
 namespace tessel::homology {
 
-namespace {
-
-bool anyOf(const std::vector<bool>& v) { return std::find(v.begin(), v.end(), true) != v.end(); }
-
-}  // namespace
-
 std::vector<bool> writeAllOrNone(const std::vector<outputText>& outputs) {
   const std::size_t n = outputs.size();
   std::vector<std::unique_ptr<fileReplacement>> files;
@@ -29,17 +23,18 @@ std::vector<bool> writeAllOrNone(const std::vector<outputText>& outputs) {
     outputs[i].write(files[i]->stream());
     failed[i] = !files[i]->complete();
   }
-  for (std::size_t i = 0; i < n && !anyOf(failed); ++i) {
+  bool ok = std::find(failed.begin(), failed.end(), true) == failed.end();
+  for (std::size_t i = 0; i < n && ok; ++i) {
     if (!files[i]->inPlace()) continue;
-    if (!files[i]->open()) {
-      failed[i] = true;
-      break;
+    ok = files[i]->open();
+    if (ok) {
+      outputs[i].write(files[i]->stream());
+      ok = files[i]->complete();
     }
-    outputs[i].write(files[i]->stream());
-    failed[i] = !files[i]->complete();
+    failed[i] = !ok;
   }
   // The new files are removed with their replacements.
-  if (anyOf(failed)) return failed;
+  if (!ok) return failed;
   for (std::size_t i = 0; i < n; ++i)
     if (!files[i]->inPlace()) failed[i] = !files[i]->commit();
   return failed;

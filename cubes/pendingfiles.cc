@@ -53,13 +53,11 @@ void installSignalHandlers() {
   }
 }
 
-void removeAtExit() { removePendingFiles(); }
-
 // The exit handler covers an end of the process by exit() while a new
 // file's writer cannot run its destructor: a thread parked mid-write.
 void installHandlers() {
   installSignalHandlers();
-  std::atexit(removeAtExit);
+  std::atexit(removePendingFiles);
 }
 
 std::once_flag handlersInstalled;

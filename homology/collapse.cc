@@ -15,8 +15,6 @@ namespace {
 // never bring such a counter down to 1.
 constexpr int neverFree = 13;
 
-bool writesAnywhere(const outChannel& c) { return c.show || (c.log && c.file); }
-
 bool holds(const geometricComplex::cellSet* s, const cubicalCell& c) {
   return s && s->numberOf(c) >= 0;
 }
@@ -104,7 +102,7 @@ int geometricComplex::collapseLevel(int q, geometricComplex& A, geometricComplex
                                     bool addBoundaries, bool recordMaps, bool relative,
                                     bool quiet) {
   if (q < 1 || q >= dimensions()) return 0;
-  const bool tracing = !quiet && writesAnywhere(seqOut);
+  const bool tracing = !quiet && seqOut.writesAnywhere();
   cellSet& T = levelRef(q);
   cellSet& F = levelRef(q - 1);
   // The levels of A and K that exist; a missing level is null and is never

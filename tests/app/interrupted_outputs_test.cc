@@ -24,10 +24,7 @@ namespace fs = std::filesystem;
 using programrun::namesIn;
 using programrun::readFile;
 
-fs::path sourceDir() {
-  const char* s = std::getenv("VELDRA_SOURCE_DIR");
-  return s ? fs::path(s) : fs::path(VELDRA_PROGRAM).parent_path() / "../..";
-}
+fs::path sourceDir() { return programrun::sourceDir(VELDRA_PROGRAM); }
 
 // Starts the program in the folder on S, Q1, Q2 and F, with the signals
 // below at their default action whatever this process inherited, and

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,6 +22,13 @@ inline std::string readFile(const std::filesystem::path& p) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The source folder, for the bundled example: where the tests' environment
+// says, else two folders above the folder of the built program.
+inline std::filesystem::path sourceDir(const std::filesystem::path& program) {
+  const char* s = std::getenv("VELDRA_SOURCE_DIR");
+  return s ? std::filesystem::path(s) : program.parent_path() / "../..";
 }
 
 // The names of the entries of a folder, sorted.

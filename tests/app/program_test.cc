@@ -203,10 +203,7 @@ std::vector<Point> exampleCubes(const fs::path& p) {
   return cubes;
 }
 
-fs::path sourceDir() {
-  const char* s = std::getenv("VELDRA_SOURCE_DIR");
-  return s ? fs::path(s) : fs::path(VELDRA_PROGRAM).parent_path() / "../..";
-}
+fs::path sourceDir() { return programrun::sourceDir(VELDRA_PROGRAM); }
 
 TEST_F(Program, HenonIndexPairsAgreeWithTheModelByteForByte) {
   const fs::path example = sourceDir() / "examples" / "henon.cub";

@@ -20,6 +20,7 @@
 #include "graphics/kernel/text_output.h"
 #include "graphics/kernel/values_panel.h"
 #include "recording_primitives.h"
+#include "warning_run.h"
 
 namespace {
 
@@ -189,11 +190,7 @@ TEST_F(NoWindowTest, MessagesEndOnStderr) {
     EXPECT_EXIT(
         {
           open_without_window(default_primitives);
-          for (int i = 1; i <= 100; ++i) {
-            if (rf::warning_message("w%d", i) != i) std::_Exit(50);
-          }
-          rf::warning_message("last");
-          std::_Exit(51);
+          kernel_test::hundred_and_one_warnings();
         },
         testing::ExitedWithCode(rf::fatalExitStatus), warnings + "last\n$");
   }

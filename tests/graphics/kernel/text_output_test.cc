@@ -11,10 +11,12 @@
 #include "cell_text.h"
 #include "graphics/kernel/exit_status.h"
 #include "recording_primitives.h"
+#include "warning_run.h"
 
 namespace {
 
 namespace rf = rigo::fenra;
+using kernel_test::hundred_and_one_warnings;
 using lines = std::vector<std::string>;
 
 // The text a frame draws at its text cell (row, col), with the frame at
@@ -234,16 +236,6 @@ TEST_F(TextDeathTest, NullFramesEndTheProcess) {
               "^Cannot gprintf on a NULL frame\n$");
   EXPECT_EXIT(rf::gprintf_at(nullptr, 1, 1, "x"), ::testing::ExitedWithCode(rf::fatalExitStatus),
               "^Cannot gprintf on a NULL frame\n$");
-}
-
-// Warnings 1 to 100 return their count; the 101st is written and ends the
-// process.
-void hundred_and_one_warnings() {
-  for (int i = 1; i <= 100; ++i) {
-    if (rf::warning_message("w%d", i) != i) std::_Exit(50);
-  }
-  rf::warning_message("last");
-  std::_Exit(51);
 }
 
 TEST_F(TextDeathTest, HundredAndFirstWarningEndsTheProcess) {

@@ -36,10 +36,7 @@ std::string lower(std::string s) {
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-fs::path example() {
-  const char* s = std::getenv("VELDRA_SOURCE_DIR");
-  return (s ? fs::path(s) : fs::path(VELDRA_PROGRAM).parent_path() / "../..") / "examples" / "henon.cub";
-}
+fs::path example() { return programrun::sourceDir(VELDRA_PROGRAM) / "examples" / "henon.cub"; }
 
 struct ProgramCase {
   const char* name;
